@@ -1,0 +1,113 @@
+#pragma once
+// The rich-text box every document, work buffer and preview of the program is.
+//
+// Index space: a paragraph break of Text counts as two characters (CR LF), and every
+// index this class takes or returns (SelStart, Find, the line services) is in that space.
+// Qt's own positions are converted internally.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QTextEdit>
+#include <QVariant>
+
+class QKeyEvent;
+class QMouseEvent;
+
+class RichTextBox : public QTextEdit
+{
+    Q_OBJECT
+public:
+    enum FindOption { rtfWholeWord = 2, rtfMatchCase = 4 };
+    enum Alignment { rtfLeft = 0, rtfRight = 1, rtfCenter = 2 };
+
+    explicit RichTextBox(QWidget *parent = nullptr);
+    ~RichTextBox() override;
+
+    // Whole content.
+    QString Text() const;                 // lines end in CR LF
+    void setText(const QString &text);    // takes the format of the first character replaced
+    QString TextRTF() const;              // one RTF document
+    void setTextRTF(const QString &rtf);  // not RTF: goes in as plain text
+
+    // Selection, in CR LF index space.
+    int SelStart() const;
+    void setSelStart(int index);          // past the end: caret at the end; empties the selection
+    int SelLength() const;
+    void setSelLength(int length);
+    QString SelText() const;
+    void setSelText(const QString &text); // plain text in the format of the selection's first character
+    QString SelRTF() const;
+    void setSelRTF(const QString &rtf);   // not RTF: plain text in the caret's format; "" deletes
+
+    // Selection attributes: an invalid QVariant means "mixed" (Null).
+    QVariant SelColor() const;            // QColor
+    void setSelColor(const QColor &c);
+    QVariant SelFontName() const;         // QString
+    void setSelFontName(const QString &name);
+    QVariant SelFontSize() const;         // double, points
+    void setSelFontSize(double points);
+    QVariant SelBold() const;             // bool
+    void setSelBold(bool on);
+    QVariant SelItalic() const;
+    void setSelItalic(bool on);
+    QVariant SelUnderline() const;
+    void setSelUnderline(bool on);
+    QVariant SelAlignment() const;        // int, Alignment
+    void setSelAlignment(int alignment);
+
+    QColor BackColor() const;
+    void setBackColor(const QColor &c);
+    int RightMargin() const;              // pixels; 0 = wrap at the box's width
+    void setRightMargin(int pixels);
+    QFont Font() const;
+    void setFont(const QFont &f);
+
+    // Searches from start to the end; selects the first match and returns its index, or -1.
+    int Find(const QString &text, int start = 0, int options = 0);
+    // Extends the selection from the caret over the characters in (or, negated, not in) the set.
+    void Span(const QString &charSet, bool forward = true, bool negate = false);
+
+    bool LoadFile(const QString &path, QString *error = nullptr);
+    bool SaveFile(const QString &path, QString *error = nullptr) const;
+
+    // Edit-control line services over display lines at the wrap width.
+    int LineCount() const;
+    int LineFromChar(int index) const;    // index -1: the caret's line
+    int LineIndex(int line) const;        // first character of a line; -1 when there is none
+    int LineLength(int index) const;      // length of the line holding index, break excluded
+    QString LineText(int line) const;
+    int FirstVisibleLine() const;
+
+    // A hidden box has no width of its own: it wraps at this many pixels (0 = no wrap).
+    void setWrapWidth(int pixels);
+    int wrapWidth() const;
+
+    // Edit commands through the clipboard (text/rtf and text/plain, never HTML).
+    void Copy();
+    void Cut();
+    void Paste();
+    void Clear();
+    void UndoEdit();
+
+signals:
+    void Change();                        // once per content change, after the caret is final
+    void KeyPress(int &keyAscii);         // 0 on return cancels the key
+    void KeyUp(int keyCode, Qt::KeyboardModifiers shift, bool autoRepeat);
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Click();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    struct Private;
+    Private *d;
+};

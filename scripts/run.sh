@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the editor and starts it. Arguments go to the program
+# (an optional document path).
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$top"
+bash scripts/install-deps.sh
+cmake --preset dev >/dev/null
+cmake --build --preset dev
+exec "$top/build/dev/bin/korvella" "$@"
