@@ -1,0 +1,117 @@
+#include "inisettings.h"
+
+#include "appfolders.h"
+#include "inifile.h"
+
+#include <QSettings>
+
+QString ReadIni(const QString &section, const QString &key, QString *error)
+{
+    IniFile ini(SettingsIni());
+    if (!ini.load()) {
+        if (error)
+            *error = ini.errorString();
+        return QString();
+    }
+    return ini.value(section, key);
+}
+
+bool WriteIni(const QString &section, const QString &key, const QString &value, QString *error)
+{
+    IniFile ini(SettingsIni());
+    // A corrupt file was read as empty; writing replaces it with a sound one.
+    const bool loaded = ini.load();
+    const QString loadError = ini.errorString();
+    if (!ini.setValue(section, key, value)) {
+        if (error)
+            *error = QStringLiteral("The value of %1 cannot be stored in %2.").arg(key, ini.path());
+        return false;
+    }
+    if (!ini.save()) {
+        if (error)
+            *error = ini.errorString();
+        return false;
+    }
+    if (!loaded && error)
+        *error = loadError;
+    return true;
+}
+
+QString NotationFontFor(const QString &tela)
+{
+    return tela == QLatin1String("0") ? CourierNew : LucidaConsole;
+}
+
+QString NotationFont(QString *error)
+{
+    return NotationFontFor(ReadIni(QStringLiteral("Option"), QStringLiteral("Tela"), error));
+}
+
+namespace {
+
+QString rootName(RegRoot root)
+{
+    switch (root) {
+    case RegRoot::ClassesRoot: return QStringLiteral("ClassesRoot");
+    case RegRoot::CurrentUser: return QStringLiteral("CurrentUser");
+    case RegRoot::LocalMachine: return QStringLiteral("LocalMachine");
+    case RegRoot::Users: return QStringLiteral("Users");
+    }
+    return QStringLiteral("CurrentUser");
+}
+
+QString groupOf(RegRoot root, const QString &subkey)
+{
+    QString s = subkey;
+    s.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QStringList parts;
+    for (const QString &part : s.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        parts.append(part);
+    parts.prepend(rootName(root));
+    return parts.join(QLatin1Char('/'));
+}
+
+// A value name is one key of the group, never a path into another one.
+bool validName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+} // namespace
+
+QString GetRegString(RegRoot root, const QString &subkey, const QString &name,
+                     const QString &defaultValue)
+{
+    if (!validName(name))
+        return defaultValue;
+    QSettings store(RegistryFile(), QSettings::IniFormat);
+    if (store.status() != QSettings::NoError)
+        return defaultValue;
+    store.beginGroup(groupOf(root, subkey));
+    const QVariant v = store.value(name);
+    if (!v.isValid() || v.typeId() != QMetaType::QString)
+        return defaultValue;
+    return v.toString();
+}
+
+bool SetRegString(RegRoot root, const QString &subkey, const QString &name, const QString &value)
+{
+    if (!validName(name) || !EnsureConfigFolder())
+        return false;
+    QSettings store(RegistryFile(), QSettings::IniFormat);
+    store.beginGroup(groupOf(root, subkey));
+    store.setValue(name, value);
+    store.endGroup();
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
+
+bool SaveSetting(const QString &appName, const QString &section, const QString &key,
+                 const QString &value)
+{
+    if (appName.contains(QLatin1Char('/')) || section.contains(QLatin1Char('/'))
+        || appName.isEmpty() || section.isEmpty())
+        return false;
+    return SetRegString(RegRoot::CurrentUser,
+                        QStringLiteral("Software/") + appName + QLatin1Char('/') + section, key, value);
+}
