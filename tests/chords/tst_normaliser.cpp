@@ -1,0 +1,287 @@
+// The chord-spelling normaliser and its replace-all.
+#include "chordline.h"
+#include "normaliser.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace kv::chords;
+
+namespace {
+QString S(const char *utf8) { return QString::fromUtf8(utf8); }
+QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
+} // namespace
+
+class TestNormaliser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void re_data();
+    void re();
+    void reDiffersFromPlainReplace();
+
+    void normaliseOnce_data();
+    void normaliseOnce();
+
+    void notationRepeatsUntilSettled_data();
+    void notationRepeatsUntilSettled();
+
+    void notationSettlesOnRandomLines();
+    void rewritesKeepColumnsWhenBlanksAllow_data();
+    void rewritesKeepColumnsWhenBlanksAllow();
+};
+
+void TestNormaliser::re_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("new occurrence formed at the start") << S("7/7/4") << S("7/4") << S("4/7") << S("4/7/7");
+    QTest::newRow("bubbles a sign all the way left") << S("7/7/7/4/4") << S("7/4") << S("4/7") << S("4/4/7/7/7");
+    QTest::newRow("shrinking run collapses to one") << S("aaa") << S("aa") << S("a") << S("a");
+    QTest::newRow("occurrence formed with the text before") << S("aab") << S("ab") << S("b") << S("b");
+    QTest::newRow("no occurrence") << S("C G Am") << S("7M") << S("7+") << S("C G Am");
+    QTest::newRow("empty search leaves text") << S("abc") << QString() << S("x") << S("abc");
+    QTest::newRow("empty text") << QString() << S("a") << S("b") << QString();
+    QTest::newRow("removal") << S("C \u00A7 G \u00A7") << S(" \u00A7") << QString() << S("C G");
+    QTest::newRow("rewrite onto itself") << S("Am6/7 Dm6/7") << S("m6/7") << S("m6/7") << S("Am6/7 Dm6/7");
+    QTest::newRow("replacement holds search: each replaced once")
+        << S("ab ab") << S("ab") << S("xab") << S("xab xab");
+    QTest::newRow("replacement holds search, overlapping the text before")
+        << S("aab") << S("ab") << S("bab") << S("abab");
+    QTest::newRow("case-sensitive") << S("A- a-") << S("a-") << S("am") << S("A- am");
+    QTest::newRow("whole text replaced") << S("sus ") << S("sus ") << S("#  ") << S("#  ");
+    QTest::newRow("longer replacement, no new occurrence")
+        << S("C9 G9 ") << S("9 ") << S("(add9) ") << S("C(add9) G(add9) ");
+}
+
+void TestNormaliser::re()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, search);
+    QFETCH(QString, replacement);
+    QFETCH(QString, expected);
+
+    const QString before = text;
+    QCOMPARE(Re(text, search, replacement), expected);
+    QCOMPARE(text, before); // arguments are not changed
+}
+
+void TestNormaliser::reDiffersFromPlainReplace()
+{
+    // Where a replacement forms a new occurrence, a one-pass replace-all stops short.
+    QString plain = S("7/7/4");
+    plain.replace(S("7/4"), S("4/7"));
+    QCOMPARE(plain, S("7/4/7"));
+    QCOMPARE(Re(S("7/7/4"), S("7/4"), S("4/7")), S("4/7/7"));
+}
+
+void TestNormaliser::normaliseOnce_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+
+    // Worked cases of the house spelling.
+    QTest::newRow("added ninth keeps the next column") << (S("C9") + blanks(6) + S("G")) << S("C(add9) G");
+    QTest::newRow("minor seventh ninth") << S("A-7/9") << S("Am7/9");
+    QTest::newRow("7M") << S("A7M") << S("A7+");
+    QTest::newRow("9/6") << S("C9/6") << S("C6/9");
+    QTest::newRow("Cb and Fbm") << S("Cb  Fbm") << S("B  Em");
+    QTest::newRow("sharp minor dash") << S("C#- G") << S("C#m G");
+    QTest::newRow("sus at the end") << S("Dsus") << S("D# ");
+    QTest::newRow("maj7 at the end") << S("Cmaj7") << S("C7+  ");
+    QTest::newRow("half-diminished at the end") << S("Am/F#") << S("F#m5b/7");
+    QTest::newRow("half-diminished before a chord") << S("Bbm/G  C") << S("Gm5b/7 C");
+    QTest::newRow("third as bass") << S("E/3") << S("E/G#");
+    QTest::newRow("sign has no third") << S("#/3") << S("#/");
+    QTest::newRow("7(b5)") << S("G7(b5)") << S("G5b/7");
+    QTest::newRow("7(11)") << S("C7(11)") << S("C(4/7");
+    QTest::newRow("5-") << S("F5-") << S("F(5b");
+    QTest::newRow("masculine ordinal to degree") << S("G\u00BA") << S("G\u00B0");
+    QTest::newRow("7/11#/9 first run") << S("G7/11#/9") << S("G(7/11+/9 ");
+    QTest::newRow("7/11#/9 second run") << S("G(7/11+/9 ") << S("G(7/9#/9 ");
+    QTest::newRow("7/11#/9 third run") << S("G(7/9#/9 ") << S("G(7/9#/9 ");
+    QTest::newRow("m6/7 rewritten onto itself") << S("Am6/7") << S("Am6/7");
+    QTest::newRow("slash bass Fm9/D#") << S("Fm9/D#") << S("Fm9/Eb");
+    QTest::newRow("A/Bb there and back") << S("A/Bb") << S("A/Bb");
+    QTest::newRow("D/A# has no rewrite") << S("D/A#") << S("D/A#");
+    QTest::newRow("Cm/C#") << S("Cm/C#") << S("Cm/Db");
+    QTest::newRow("end marker inside the input") << S("C \u00A7 G") << S("C G");
+    QTest::newRow("end marker alone") << S(" \u00A7") << QString();
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("plain chords unchanged") << S("C   G   Am   F") << S("C   G   Am   F");
+    QTest::newRow("lyrics untouched") << S("a mad dad") << S("a mad dad");
+
+    // Step 1.
+    QTest::newRow("Fb") << S("Fb") << S("E");
+    QTest::newRow("#- needs a blank after it") << S("F#-") << S("F#m");
+
+    // Step 2, every row that can fire.
+    QTest::newRow("row 0 b-") << S("Bb- Eb-") << S("Bbm Ebm");
+    QTest::newRow("row 1 A-") << S("A-") << S("Am");
+    QTest::newRow("row 2 B-") << S("B-") << S("Bm");
+    QTest::newRow("row 3 C-") << S("C-") << S("Cm");
+    QTest::newRow("row 4 D-") << S("D-") << S("Dm");
+    QTest::newRow("row 5 E-") << S("E-7") << S("Em7");
+    QTest::newRow("row 6 F-") << S("F-") << S("Fm");
+    QTest::newRow("row 7 G-") << S("G-6") << S("Gm6");
+    QTest::newRow("row 10 9-") << S("C9-") << S("C9b");
+    QTest::newRow("row 11 -4") << S("C#-4") << S("C#m4");
+    QTest::newRow("row 12 -6") << S("F#-6") << S("F#m6");
+    QTest::newRow("row 13 -7") << S("C#-7") << S("C#m7");
+    QTest::newRow("row 14 -9, then the minor ninth") << S("G#-9") << S("G#m(add9)");
+    QTest::newRow("row 17 7/4") << S("D7/4") << S("D4/7");
+    QTest::newRow("row 19 7/6") << S("G7/6") << S("G6/7");
+    QTest::newRow("row 23 9+") << S("A9+") << S("A9#");
+    QTest::newRow("row 24 11+") << S("A11+") << S("A9#");
+    QTest::newRow("row 25 -/7") << S("D#-/7") << S("D#m/7");
+    QTest::newRow("row 26 5+") << S("C5+") << S("C5#");
+    QTest::newRow("row 29 4/5#") << S("C4/5#") << S("C5#/4");
+    QTest::newRow("rows 13 then 17: -7/4") << S("F#-7/4") << S("F#m4/7");
+
+    // Step 3 (and step 4 then finding the ninth it leaves before a blank).
+    QTest::newRow("bracketed ninth, two blanks") << S("(D9)  A") << S("(D(add9) ) A");
+    QTest::newRow("bracketed minor ninth, one blank") << S("(Dm9) A") << S("(Dm(add9) ) A");
+
+    // Step 4.
+    QTest::newRow("minor ninth") << S("Am9 G") << S("Am(add9) G");
+    QTest::newRow("add9") << S("Cadd9  G") << S("C(add9) G");
+    QTest::newRow("Add9") << S("CAdd9 G") << S("C(add9) G");
+    QTest::newRow("ad9 four blanks") << S("Ead9    G") << S("E(add9) G");
+    QTest::newRow("Ad9") << S("EAd9 G") << S("E(add9) G");
+    QTest::newRow("(ad9)") << S("G(ad9)  C") << S("G(add9) C");
+    QTest::newRow("sharp ninth at the end") << S("F#9") << S("F#(add9)");
+    QTest::newRow("ninth after a sign") << S("C7/9") << S("C7/9");
+
+    // Step 6, a few rows.
+    QTest::newRow("/3 of A") << S("A/3") << S("A/C#");
+    QTest::newRow("/3 of Gb") << S("Gb/3") << S("Gb/Bb");
+    QTest::newRow("/3 of Ab") << S("Ab/3") << S("Ab/C");
+
+    // Step 7.
+    QTest::newRow("Sus") << S("DSus G") << S("D#  G");
+    QTest::newRow("Dim") << S("CDim G") << S("C\u00B0  G");
+    QTest::newRow("dim") << S("Cdim") << S("C\u00B0 ");
+    QTest::newRow("6(9)") << S("C6(9)") << S("C6/9");
+    QTest::newRow("7(9)") << S("C7(9) G") << S("C7/9 G");
+    QTest::newRow("7(b9)") << S("A7(b9)") << S("A7/9b");
+    QTest::newRow("sus not at a blank") << S("Dsus4") << S("Dsus4");
+
+    // Step 8.
+    QTest::newRow("blanks round a bracketed chord") << S("Am  (G)  C") << S("Am ( G ) C");
+    QTest::newRow("one blank before a bracket") << S("C (7) G") << S("C ( 7 ) G");
+    QTest::newRow("a bare 9 is no row: its bracket stays") << S("C (9) G") << S("C ( 9) G");
+
+    // Step 9.
+    QTest::newRow("half-diminished, three blanks") << S("Cm/A   D") << S("Am5b/7 D");
+    QTest::newRow("half-diminished, flat lower note") << S("C#m/Bb G") << S("Bbm5b/7 G");
+
+    // Step 10.
+    QTest::newRow("E over Ab") << S("E/Ab") << S("E/G#");
+    QTest::newRow("Am7 over Eb") << S("Am7/Eb") << S("Am7/D#");
+    QTest::newRow("D7+ over Gb") << S("D7+/Gb") << S("D7+/F#");
+    QTest::newRow("G over Bb there and back") << S("G/Bb") << S("G/Bb");
+
+    // Step 11.
+    QTest::newRow("C over D#") << S("C/D#") << S("C/Eb");
+    QTest::newRow("F7 over G#") << S("F7/G#") << S("F7/Ab");
+    QTest::newRow("Cm7+ over A#") << S("Cm7+/A#") << S("Cm7+/Bb");
+
+    // Step 12.
+    QTest::newRow("C9 over A#") << S("C9/A#") << S("C9/Bb");
+    QTest::newRow("A6 over Ab") << S("A6/Ab") << S("A6/G#");
+    QTest::newRow("G7 over D#") << S("G7/D#") << S("G7/Eb");
+    QTest::newRow("Gm over C#") << S("Gm/C#") << S("Gm/Db");
+}
+
+void TestNormaliser::normaliseOnce()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(kv::chords::normaliseOnce(input), expected);
+}
+
+void TestNormaliser::notationRepeatsUntilSettled_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("visits");
+
+    QTest::newRow("unchanged line, one pass") << S("C   G") << QStringList{S("C   G")};
+    QTest::newRow("one change, then settled") << S("A7M  D") << QStringList{S("A7+  D"), S("A7+  D")};
+    QTest::newRow("three runs of 7/11#/9")
+        << S("G7/11#/9  C")
+        << QStringList{S("G(7/11+/9   C"), S("G(7/9#/9   C"), S("G(7/9#/9   C")};
+}
+
+void TestNormaliser::notationRepeatsUntilSettled()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, visits);
+
+    QStringList seen;
+    const QString result = normaliseNotation(line, &seen);
+    QCOMPARE(seen, visits);
+    QCOMPARE(result, visits.last());
+    QCOMPARE(normaliseNotation(line), result);
+}
+
+void TestNormaliser::notationSettlesOnRandomLines()
+{
+    // Lines built from chord-alphabet characters and common chord parts: the notation's
+    // repeated use must reach a line that one more run leaves as it is.
+    const QStringList parts = {S("A"), S("Bb"), S("C#"), S("D"), S("Eb"), S("F#"), S("G"), S("Ab"),
+                               S("m"), S("7"), S("9"), S("/"), S("-"), S("+"), S("#"), S("b"),
+                               S("sus"), S("dim"), S("add9"), S("(ad9)"), S("M"), S("11+"),
+                               S("7/4"), S("(9)"), S("/3"), S("\u00BA"), S("\u00B0"), S("6"),
+                               S("5"), S("4"), S("1"), S(")"), S("("), S("i"), S("S"), S("u"),
+                               S("a"), S("d"), S(" "), S("  "), S("   ")};
+    const QString alphabet = QString::fromUtf16(ChordAlphabet);
+    QRandomGenerator rng(20261218);
+    for (int i = 0; i < 4000; ++i) {
+        QString line;
+        const int n = 1 + int(rng.bounded(24));
+        for (int k = 0; k < n; ++k) {
+            if (rng.bounded(4) == 0)
+                line += alphabet.at(int(rng.bounded(alphabet.size())));
+            else
+                line += parts.at(int(rng.bounded(parts.size())));
+        }
+        QVERIFY2(IsChordLine(line), qPrintable(line));
+        QStringList seen;
+        const QString result = normaliseNotation(line, &seen);
+        QVERIFY2(seen.size() < 16, qPrintable(line));
+        QCOMPARE(kv::chords::normaliseOnce(result), result);
+        QVERIFY2(IsChordLine(result), qPrintable(line + S(" -> ") + result));
+    }
+}
+
+void TestNormaliser::rewritesKeepColumnsWhenBlanksAllow_data()
+{
+    QTest::addColumn<QString>("chord");
+    QTest::addColumn<int>("followingBlanks");
+
+    // With enough blanks after it, a chord's rewritten form is as long as the text it
+    // replaces, so the chord after it stays in its column.
+    QTest::newRow("C9") << S("C9") << 6;
+    QTest::newRow("Am9") << S("Am9") << 6;
+    QTest::newRow("F#add9") << S("F#add9") << 3;
+    QTest::newRow("Cmaj7") << S("Cmaj7") << 1;
+    QTest::newRow("Am/F#") << S("Am/F#") << 3;
+}
+
+void TestNormaliser::rewritesKeepColumnsWhenBlanksAllow()
+{
+    QFETCH(QString, chord);
+    QFETCH(int, followingBlanks);
+
+    const QString line = chord + blanks(followingBlanks) + S("G  Em");
+    const QString out = kv::chords::normaliseOnce(line);
+    QCOMPARE(out.indexOf(S("G  Em")), line.indexOf(S("G  Em")));
+    QVERIFY(out != line);
+}
+
+QTEST_APPLESS_MAIN(TestNormaliser)
+#include "tst_normaliser.moc"
