@@ -123,10 +123,10 @@ AutoScrollSettings withRule(AutoScrollSettings s, int rule, int from, int to, in
 }
 
 // "0-4 7 9-10" -> 0 1 2 3 4 7 9 10
-QList<qint64> seconds(const QString &spec)
+QList<qint64> seconds(const QString &list)
 {
     QList<qint64> out;
-    const QStringList parts = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList parts = list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &p : parts) {
         const int dash = p.indexOf(QLatin1Char('-'));
         if (dash < 0) {
