@@ -3,7 +3,14 @@
 //
 // Index space: a paragraph break of Text counts as two characters (CR LF), and every
 // index this class takes or returns (SelStart, Find, the line services) is in that space.
-// Qt's own positions are converted internally.
+// Qt's own positions are converted internally. A forced line break inside a paragraph
+// (U+2028) appears in Text as one vertical tab (0x0B), so it stays one character.
+//
+// Change: raised once per operation that alters the characters (not their formatting).
+// The box's own setters and commands, and every user event (keys, mouse, drop, input
+// method), raise it synchronously when the operation is complete, caret included. An edit
+// made past the box (through document() or a QTextCursor of one's own) is reported once the
+// event loop runs again.
 
 #include <QColor>
 #include <QFont>
@@ -68,6 +75,9 @@ public:
     // Extends the selection from the caret over the characters in (or, negated, not in) the set.
     void Span(const QString &charSet, bool forward = true, bool negate = false);
 
+    // A file that is not RTF arrives as plain text (UTF-8 when valid, else Windows-1252).
+    // A missing, unreadable or folder path returns false with a reason and changes nothing;
+    // a malformed RTF file returns false with the reader's reason and keeps what it read.
     bool LoadFile(const QString &path, QString *error = nullptr);
     bool SaveFile(const QString &path, QString *error = nullptr) const;
 
@@ -76,10 +86,11 @@ public:
     int LineFromChar(int index) const;    // index -1: the caret's line
     int LineIndex(int line) const;        // first character of a line; -1 when there is none
     int LineLength(int index) const;      // length of the line holding index, break excluded
-    QString LineText(int line) const;
+    QString LineText(int line) const;     // break excluded; "" for a line that does not exist
     int FirstVisibleLine() const;
 
-    // A hidden box has no width of its own: it wraps at this many pixels (0 = no wrap).
+    // A hidden box has no width of its own: it wraps at this many pixels (0 = no wrap,
+    // -1 = the box's own width, the default). A RightMargin above 0 takes precedence.
     void setWrapWidth(int pixels);
     int wrapWidth() const;
 
@@ -92,13 +103,16 @@ public:
 
 signals:
     void Change();                        // once per content change, after the caret is final
-    void KeyPress(int &keyAscii);         // 0 on return cancels the key
-    void KeyUp(int keyCode, Qt::KeyboardModifiers shift, bool autoRepeat);
+    void KeyPress(int &keyAscii);         // 0 on return cancels the key; another code types it
+    void KeyUp(int keyCode, Qt::KeyboardModifiers shift, bool autoRepeat); // keyCode: Qt::Key
+    // x, y: pixels in the viewport
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Click();
 
 protected:
+    bool event(QEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
@@ -110,4 +124,5 @@ protected:
 private:
     struct Private;
     Private *d;
+    friend struct Private;
 };

@@ -1,0 +1,890 @@
+#include "richtextbox.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
+
+// Reaches the clipboard hooks without going through the system clipboard.
+class ProbeBox : public RichTextBox
+{
+public:
+    using RichTextBox::canInsertFromMimeData;
+    using RichTextBox::createMimeDataFromSelection;
+    using RichTextBox::insertFromMimeData;
+};
+
+namespace {
+
+const QString kMono = QStringLiteral("DejaVu Sans Mono");
+
+void select(RichTextBox &box, int start, int length)
+{
+    box.setSelStart(start);
+    box.setSelLength(length);
+}
+
+// A hidden box that wraps after `chars` characters of a monospace font.
+void wrapAfter(RichTextBox &box, int chars)
+{
+    QFont f(kMono);
+    f.setPointSize(10);
+    box.setFont(f);
+    const qreal advance = QFontMetricsF(f).horizontalAdvance(QLatin1Char('x'));
+    const qreal margins = 2 * box.document()->documentMargin();
+    box.setWrapWidth(int(margins + advance * (chars + 0.5)) + 1);
+}
+
+} // namespace
+
+class TestRichTextBox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textRoundTrip_data();
+    void textRoundTrip();
+    void setTextKeepsFirstCharacterFormat();
+    void indexSpace_data();
+    void indexSpace();
+    void find_data();
+    void find();
+    void findLeavesSelectionWhenNotFound();
+    void span_data();
+    void span();
+    void mixedAttributes_data();
+    void mixedAttributes();
+    void caretFormatReachesTypedText();
+    void selTextTakesFirstSelectedCharacterFormat_data();
+    void selTextTakesFirstSelectedCharacterFormat();
+    void alignment();
+    void changeOncePerOperation_data();
+    void changeOncePerOperation();
+    void changeSeesFinalCaret();
+    void changeForEditsPastTheBox();
+    void keyPressCancelsAndReplaces();
+    void keyUpReportsKey();
+    void mouseEvents();
+    void displayLines_data();
+    void displayLines();
+    void emptyBoxLines();
+    void lineOfLastCharacters();
+    void visibleBoxFollowsItsWidth();
+    void rightMarginWraps();
+    void firstVisibleLine();
+    void loadPlainText_data();
+    void loadPlainText();
+    void loadFailureChangesNothing_data();
+    void loadFailureChangesNothing();
+    void saveAndLoadRoundTrip();
+    void saveFailureIsReported();
+    void textRtfRoundTrip();
+    void selRtfInsertsFormattedText();
+    void clipboardCarriesRtfAndPlainOnly();
+    void pasteTakesRtfElsePlainInCaretFormat();
+    void clearAndUndo();
+};
+
+void TestRichTextBox::textRoundTrip_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("one line") << "abc" << "abc";
+    QTest::newRow("crlf") << "a\r\nb" << "a\r\nb";
+    QTest::newRow("lf alone") << "a\nb" << "a\r\nb";
+    QTest::newRow("cr alone") << "a\rb" << "a\r\nb";
+    QTest::newRow("trailing break") << "a\r\n" << "a\r\n";
+    QTest::newRow("only breaks") << "\r\n\r\n" << "\r\n\r\n";
+    QTest::newRow("mixed breaks") << "a\r\n\nb\rc" << "a\r\n\r\nb\r\nc";
+    QTest::newRow("nbsp kept") << QStringView(u"a\u00A0b").toString() << QStringView(u"a\u00A0b").toString();
+    QTest::newRow("forced line break") << "a\vb" << "a\vb";
+    QTest::newRow("tab") << "a\tb" << "a\tb";
+}
+
+void TestRichTextBox::textRoundTrip()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    RichTextBox box;
+    box.setText(QStringLiteral("old\r\ncontent"));
+    box.setText(input);
+    QCOMPARE(box.Text(), expected);
+    QCOMPARE(box.SelStart(), 0);
+}
+
+void TestRichTextBox::setTextKeepsFirstCharacterFormat()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("first\r\nsecond"));
+    select(box, 0, 1);
+    box.setSelColor(QColor(192, 0, 0));
+    box.setSelFontName(kMono);
+    box.setSelFontSize(14);
+    select(box, 1, 100);
+    box.setSelColor(Qt::blue);
+
+    box.setText(QStringLiteral("new\r\ntext here"));
+    select(box, 0, box.Text().size());
+    QCOMPARE(box.SelColor(), QVariant(QColor(192, 0, 0)));
+    QCOMPARE(box.SelFontName(), QVariant(kMono));
+    QCOMPARE(box.SelFontSize().toDouble(), 14.0);
+}
+
+void TestRichTextBox::indexSpace_data()
+{
+    // a0 b1 CR2 LF3 c4 d5 CR6 LF7 CR8 LF9 e10 f11
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<QString>("selText");
+    QTest::newRow("first line") << 0 << 2 << 0 << "ab";
+    QTest::newRow("a line break") << 2 << 2 << 2 << "\r\n";
+    QTest::newRow("second line") << 4 << 2 << 4 << "cd";
+    QTest::newRow("across a break") << 1 << 5 << 1 << "b\r\ncd";
+    QTest::newRow("empty line") << 6 << 4 << 6 << "\r\n\r\n";
+    QTest::newRow("last line, length clamped") << 10 << 5 << 10 << "ef";
+    QTest::newRow("start past the end") << 50 << 0 << 12 << "";
+    QTest::newRow("start on the LF") << 3 << 0 << 2 << "";
+    QTest::newRow("after the last break") << 10 << 0 << 10 << "";
+    QTest::newRow("whole text") << 0 << 12 << 0 << "ab\r\ncd\r\n\r\nef";
+    QTest::newRow("negative length") << 4 << -3 << 4 << "";
+}
+
+void TestRichTextBox::indexSpace()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(int, selStart);
+    QFETCH(QString, selText);
+    RichTextBox box;
+    box.setText(QStringLiteral("ab\r\ncd\r\n\r\nef"));
+    select(box, start, length);
+    QCOMPARE(box.SelStart(), selStart);
+    QCOMPARE(box.SelText(), selText);
+    QCOMPARE(box.SelLength(), int(selText.size()));
+    QCOMPARE(box.Text().mid(box.SelStart(), box.SelLength()), selText);
+}
+
+void TestRichTextBox::find_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("selected");
+    const QString song = QStringLiteral("Am G\r\nconcatenate cat\r\nCat Am");
+    QTest::newRow("plain") << song << "G" << 0 << 0 << 3 << "G";
+    QTest::newRow("counts breaks as two") << song << "cat" << 0 << 0 << 9 << "cat";
+    QTest::newRow("case-insensitive by default") << song << "CAT" << 0 << 0 << 9 << "cat";
+    QTest::newRow("match case") << song << "Cat" << 0 << int(RichTextBox::rtfMatchCase) << 23 << "Cat";
+    QTest::newRow("whole word") << song << "cat" << 0 << int(RichTextBox::rtfWholeWord) << 18 << "cat";
+    QTest::newRow("whole word and case") << song << "cat" << 19 << 6 << -1 << "";
+    QTest::newRow("from a start") << song << "am" << 1 << 0 << 27 << "Am";
+    QTest::newRow("start on the match") << song << "am" << 27 << 0 << 27 << "Am";
+    QTest::newRow("a line break") << song << "\r\n" << 0 << 0 << 4 << "\r\n";
+    QTest::newRow("next line break") << song << "\r\n" << 5 << 0 << 21 << "\r\n";
+    QTest::newRow("not there") << song << "Dm" << 0 << 0 << -1 << "";
+    QTest::newRow("start past the end") << song << "Am" << 99 << 0 << -1 << "";
+    QTest::newRow("empty pattern") << song << "" << 0 << 0 << -1 << "";
+    QTest::newRow("word at the very end") << song << "am" << 0 << int(RichTextBox::rtfWholeWord) << 0 << "Am";
+}
+
+void TestRichTextBox::find()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, what);
+    QFETCH(int, start);
+    QFETCH(int, options);
+    QFETCH(int, expected);
+    QFETCH(QString, selected);
+    RichTextBox box;
+    box.setText(text);
+    QCOMPARE(box.Find(what, start, options), expected);
+    if (expected >= 0) {
+        QCOMPARE(box.SelStart(), expected);
+        QCOMPARE(box.SelText(), selected);
+    }
+}
+
+void TestRichTextBox::findLeavesSelectionWhenNotFound()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("one two"));
+    select(box, 4, 3);
+    QCOMPARE(box.Find(QStringLiteral("three")), -1);
+    QCOMPARE(box.SelStart(), 4);
+    QCOMPARE(box.SelLength(), 3);
+}
+
+void TestRichTextBox::span_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<bool>("negate");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    const QString line = QStringLiteral("Am7  G#m  C");
+    QTest::newRow("forward over the set") << line << 3 << 0 << " " << true << false << 3 << 2;
+    QTest::newRow("forward up to the set") << line << 0 << 0 << " " << true << true << 0 << 3;
+    QTest::newRow("forward from a selection's end") << line << 5 << 1 << " " << true << true << 5 << 3;
+    QTest::newRow("forward to the end") << line << 10 << 0 << " " << true << true << 10 << 1;
+    QTest::newRow("backward over not-set") << line << 8 << 0 << " " << false << true << 5 << 3;
+    QTest::newRow("backward from a selection's start") << line << 7 << 2 << " " << false << true << 5 << 4;
+    QTest::newRow("backward over blanks") << line << 5 << 0 << " iM" << false << false << 3 << 2;
+    QTest::newRow("backward to the start") << line << 2 << 0 << " " << false << true << 0 << 2;
+    QTest::newRow("nothing to span") << line << 3 << 0 << "x" << true << false << 3 << 0;
+    QTest::newRow("a negated span crosses a break") << "ab\r\ncd e" << 0 << 0 << " " << true << true << 0 << 6;
+    QTest::newRow("break in the set is spanned") << "ab\r\ncd" << 0 << 0 << "ab\r\n" << true << false << 0 << 4;
+}
+
+void TestRichTextBox::span()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, set);
+    QFETCH(bool, forward);
+    QFETCH(bool, negate);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    RichTextBox box;
+    box.setText(text);
+    select(box, start, length);
+    box.Span(set, forward, negate);
+    QCOMPARE(box.SelStart(), selStart);
+    QCOMPARE(box.SelLength(), selLength);
+}
+
+void TestRichTextBox::mixedAttributes_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QVariant>("applied");
+    QTest::addColumn<QVariant>("plain");
+    QTest::newRow("colour") << "SelColor" << QVariant(QColor(192, 0, 0)) << QVariant(QColor(Qt::black));
+    QTest::newRow("font name") << "SelFontName" << QVariant(kMono) << QVariant(QStringLiteral("Liberation Serif"));
+    QTest::newRow("font size") << "SelFontSize" << QVariant(17.0) << QVariant(10.0);
+    QTest::newRow("bold") << "SelBold" << QVariant(true) << QVariant(false);
+    QTest::newRow("italic") << "SelItalic" << QVariant(true) << QVariant(false);
+    QTest::newRow("underline") << "SelUnderline" << QVariant(true) << QVariant(false);
+}
+
+namespace {
+
+QVariant attribute(const RichTextBox &box, const QString &name)
+{
+    if (name == u"SelColor") return box.SelColor();
+    if (name == u"SelFontName") return box.SelFontName();
+    if (name == u"SelFontSize") return box.SelFontSize();
+    if (name == u"SelBold") return box.SelBold();
+    if (name == u"SelItalic") return box.SelItalic();
+    return box.SelUnderline();
+}
+
+void setAttribute(RichTextBox &box, const QString &name, const QVariant &v)
+{
+    if (name == u"SelColor") box.setSelColor(v.value<QColor>());
+    else if (name == u"SelFontName") box.setSelFontName(v.toString());
+    else if (name == u"SelFontSize") box.setSelFontSize(v.toDouble());
+    else if (name == u"SelBold") box.setSelBold(v.toBool());
+    else if (name == u"SelItalic") box.setSelItalic(v.toBool());
+    else box.setSelUnderline(v.toBool());
+}
+
+} // namespace
+
+void TestRichTextBox::mixedAttributes()
+{
+    QFETCH(QString, attribute);
+    QFETCH(QVariant, applied);
+    QFETCH(QVariant, plain);
+    RichTextBox box;
+    box.setText(QStringLiteral("abcdef\r\nghij"));
+    select(box, 0, 100);
+    setAttribute(box, attribute, plain);
+    select(box, 2, 2); // "cd"
+    setAttribute(box, attribute, applied);
+
+    select(box, 2, 2);
+    QCOMPARE(::attribute(box, attribute), applied);
+    select(box, 1, 2); // "bc": mixed
+    QVERIFY(!::attribute(box, attribute).isValid());
+    select(box, 3, 3); // "d" + "ef": mixed
+    QVERIFY(!::attribute(box, attribute).isValid());
+    select(box, 4, 6); // "ef", the break, "gh": all plain
+    QCOMPARE(::attribute(box, attribute), plain);
+    box.setSelStart(3); // caret after "c": its format
+    QCOMPARE(::attribute(box, attribute), applied);
+}
+
+void TestRichTextBox::caretFormatReachesTypedText()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("ab"));
+    box.setSelStart(2);
+    box.setSelBold(true);
+    box.setSelColor(QColor(192, 0, 0));
+    box.setSelFontName(kMono);
+    QTest::keyClicks(&box, QStringLiteral("xy"));
+    QCOMPARE(box.Text(), QStringLiteral("abxy"));
+    select(box, 2, 2);
+    QCOMPARE(box.SelBold(), QVariant(true));
+    QCOMPARE(box.SelColor(), QVariant(QColor(192, 0, 0)));
+    QCOMPARE(box.SelFontName(), QVariant(kMono));
+    select(box, 0, 2);
+    QCOMPARE(box.SelBold(), QVariant(false));
+}
+
+void TestRichTextBox::selTextTakesFirstSelectedCharacterFormat_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QColor>("expected");
+    // "ab" red, "cd" blue
+    QTest::newRow("selection across both") << 1 << 2 << QColor(Qt::red);
+    QTest::newRow("selection starting in blue") << 2 << 2 << QColor(Qt::blue);
+    QTest::newRow("caret after red") << 2 << 0 << QColor(Qt::red);
+    QTest::newRow("caret after blue") << 4 << 0 << QColor(Qt::blue);
+}
+
+void TestRichTextBox::selTextTakesFirstSelectedCharacterFormat()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QColor, expected);
+    RichTextBox box;
+    box.setText(QStringLiteral("abcd"));
+    select(box, 0, 2);
+    box.setSelColor(Qt::red);
+    select(box, 2, 2);
+    box.setSelColor(Qt::blue);
+
+    select(box, start, length);
+    box.setSelText(QStringLiteral("XY\r\nZ"));
+    QCOMPARE(box.SelStart(), start + 5);
+    QCOMPARE(box.SelLength(), 0);
+    select(box, start, 5);
+    QCOMPARE(box.SelText(), QStringLiteral("XY\r\nZ"));
+    QCOMPARE(box.SelColor(), QVariant(expected));
+}
+
+void TestRichTextBox::alignment()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("one\r\ntwo\r\nthree"));
+    box.setSelStart(6);
+    box.setSelAlignment(RichTextBox::rtfCenter);
+    QCOMPARE(box.SelAlignment(), QVariant(int(RichTextBox::rtfCenter)));
+    box.setSelStart(0);
+    QCOMPARE(box.SelAlignment(), QVariant(int(RichTextBox::rtfLeft)));
+    select(box, 0, 7);
+    QVERIFY(!box.SelAlignment().isValid());
+    select(box, 10, 2);
+    box.setSelAlignment(RichTextBox::rtfRight);
+    QCOMPARE(box.SelAlignment(), QVariant(int(RichTextBox::rtfRight)));
+    select(box, 5, 3); // within "two"
+    QCOMPARE(box.SelAlignment(), QVariant(int(RichTextBox::rtfCenter)));
+}
+
+void TestRichTextBox::changeOncePerOperation_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("setText") << "setText" << 1;
+    QTest::newRow("setText to the same text") << "setTextSame" << 0;
+    QTest::newRow("setSelText") << "setSelText" << 1;
+    QTest::newRow("same-length replacement") << "replaceSameLength" << 1;
+    QTest::newRow("setSelRTF plain") << "setSelRTFPlain" << 1;
+    QTest::newRow("setSelRTF empty deletes") << "setSelRTFEmpty" << 1;
+    QTest::newRow("setTextRTF") << "setTextRTF" << 1;
+    QTest::newRow("typing a key") << "type" << 1;
+    QTest::newRow("backspace") << "backspace" << 1;
+    QTest::newRow("enter") << "enter" << 1;
+    QTest::newRow("bold on a selection") << "bold" << 0;
+    QTest::newRow("colour and font on a selection") << "format" << 0;
+    QTest::newRow("alignment") << "align" << 0;
+    QTest::newRow("moving the caret") << "caret" << 0;
+    QTest::newRow("arrow key") << "arrow" << 0;
+    QTest::newRow("find") << "find" << 0;
+    QTest::newRow("undo of a format change") << "undoFormat" << 0;
+    QTest::newRow("undo of typing") << "undoTyping" << 1;
+    QTest::newRow("clear") << "clear" << 1;
+}
+
+void TestRichTextBox::changeOncePerOperation()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, changes);
+    RichTextBox box;
+    box.setText(QStringLiteral("abc def\r\nghi"));
+    select(box, 0, 3);
+    if (operation == u"undoFormat") {
+        box.setSelBold(true);
+    } else if (operation == u"undoTyping") {
+        box.setSelStart(3);
+        QTest::keyClick(&box, Qt::Key_X);
+    }
+    QCoreApplication::processEvents();
+    QSignalSpy spy(&box, &RichTextBox::Change);
+
+    if (operation == u"setText") box.setText(QStringLiteral("x\r\ny\r\nz"));
+    else if (operation == u"setTextSame") box.setText(box.Text());
+    else if (operation == u"setSelText") box.setSelText(QStringLiteral("longer text\r\nwith a break"));
+    else if (operation == u"replaceSameLength") box.setSelText(QStringLiteral("xyz"));
+    else if (operation == u"setSelRTFPlain") box.setSelRTF(QStringLiteral("plain"));
+    else if (operation == u"setSelRTFEmpty") box.setSelRTF(QString());
+    else if (operation == u"setTextRTF") box.setTextRTF(QStringLiteral("{\\rtf1 one\\par two}"));
+    else if (operation == u"type") QTest::keyClick(&box, Qt::Key_Q);
+    else if (operation == u"backspace") QTest::keyClick(&box, Qt::Key_Backspace);
+    else if (operation == u"enter") QTest::keyClick(&box, Qt::Key_Return);
+    else if (operation == u"bold") box.setSelBold(true);
+    else if (operation == u"format") { box.setSelColor(Qt::red); box.setSelFontSize(20); }
+    else if (operation == u"align") box.setSelAlignment(RichTextBox::rtfCenter);
+    else if (operation == u"caret") box.setSelStart(5);
+    else if (operation == u"arrow") QTest::keyClick(&box, Qt::Key_Right);
+    else if (operation == u"find") box.Find(QStringLiteral("ghi"));
+    else if (operation == u"undoFormat" || operation == u"undoTyping") box.UndoEdit();
+    else if (operation == u"clear") box.Clear();
+
+    QCOMPARE(spy.count(), changes); // raised before the operation returns
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), changes); // and nothing follows later
+}
+
+void TestRichTextBox::changeSeesFinalCaret()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("abc"));
+    box.setSelStart(1);
+    QList<int> carets;
+    QList<QString> texts;
+    connect(&box, &RichTextBox::Change, &box, [&] {
+        carets << box.SelStart();
+        texts << box.Text();
+    });
+    box.setSelText(QStringLiteral("XY\r\nZ"));
+    QTest::keyClick(&box, Qt::Key_Q);
+    box.setSelRTF(QStringLiteral("12"));
+    QCOMPARE(carets, (QList<int>{6, 7, 9}));
+    QCOMPARE(texts.last(), QStringLiteral("aXY\r\nZq12bc"));
+}
+
+void TestRichTextBox::changeForEditsPastTheBox()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("abc"));
+    QSignalSpy spy(&box, &RichTextBox::Change);
+    QTextCursor c(box.document());
+    c.insertText(QStringLiteral("1"));
+    c.insertText(QStringLiteral("2"));
+    QCOMPARE(box.Text(), QStringLiteral("12abc"));
+    QTRY_COMPARE(spy.count(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestRichTextBox::keyPressCancelsAndReplaces()
+{
+    RichTextBox box;
+    QList<int> seen;
+    connect(&box, &RichTextBox::KeyPress, &box, [&](int &key) {
+        seen << key;
+        if (key == 'x')
+            key = 0;
+        else if (key == 'a')
+            key = 'b';
+    });
+    QTest::keyClicks(&box, QStringLiteral("axc"));
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClick(&box, Qt::Key_Left); // no character: no KeyPress
+    QCOMPARE(box.Text(), QStringLiteral("bc\r\n"));
+    QCOMPARE(seen, (QList<int>{'a', 'x', 'c', 13}));
+}
+
+void TestRichTextBox::keyUpReportsKey()
+{
+    RichTextBox box;
+    QSignalSpy spy(&box, &RichTextBox::KeyUp);
+    QKeyEvent shiftA(QEvent::KeyRelease, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+    QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_PageUp, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(&box, &shiftA);
+    QCoreApplication::sendEvent(&box, &repeat);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(0).toInt(), int(Qt::Key_A));
+    QCOMPARE(spy.at(0).at(1).value<Qt::KeyboardModifiers>(), Qt::KeyboardModifiers(Qt::ShiftModifier));
+    QCOMPARE(spy.at(0).at(2).toBool(), false);
+    QCOMPARE(spy.at(1).at(0).toInt(), int(Qt::Key_PageUp));
+    QCOMPARE(spy.at(1).at(2).toBool(), true);
+}
+
+void TestRichTextBox::mouseEvents()
+{
+    RichTextBox box;
+    box.resize(300, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy down(&box, &RichTextBox::MouseDown);
+    QSignalSpy up(&box, &RichTextBox::MouseUp);
+    QSignalSpy click(&box, &RichTextBox::Click);
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    QCOMPARE(down.count(), 1);
+    QCOMPARE(up.count(), 1);
+    QCOMPARE(click.count(), 1);
+    QCOMPARE(down.at(0).at(0).value<Qt::MouseButton>(), Qt::LeftButton);
+    QCOMPARE(up.at(0).at(2).toInt(), 20);
+    QCOMPARE(up.at(0).at(3).toInt(), 10);
+}
+
+void TestRichTextBox::displayLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("chars");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("short lines") << "Am G\r\nla la" << 20 << QStringList{"Am G", "la la"};
+    QTest::newRow("a long paragraph wraps")
+        << "aaaa bbbb cccc dddd" << 10 << QStringList{"aaaa bbbb ", "cccc dddd"};
+    QTest::newRow("three display lines")
+        << "aaaa bbbb cccc dddd eeee\r\nx" << 10 << QStringList{"aaaa bbbb ", "cccc dddd ", "eeee", "x"};
+    QTest::newRow("empty lines between") << "a\r\n\r\n\r\nb" << 10 << QStringList{"a", "", "", "b"};
+    QTest::newRow("trailing break") << "a\r\n" << 10 << QStringList{"a", ""};
+    QTest::newRow("a word longer than the width")
+        << "abcdefghijklmnop" << 10 << QStringList{"abcdefghij", "klmnop"};
+    QTest::newRow("no wrap") << "aaaa bbbb cccc dddd" << 0 << QStringList{"aaaa bbbb cccc dddd"};
+}
+
+void TestRichTextBox::displayLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, chars);
+    QFETCH(QStringList, lines);
+    RichTextBox box; // never shown, as a work box
+    if (chars > 0)
+        wrapAfter(box, chars);
+    else
+        box.setWrapWidth(0);
+    box.setText(text);
+
+    QCOMPARE(box.LineCount(), int(lines.size()));
+    QCOMPARE(box.LineIndex(int(lines.size())), -1);
+    QCOMPARE(box.LineText(int(lines.size())), QString());
+    int expectedStart = 0;
+    for (int k = 0; k < lines.size(); ++k) {
+        QCOMPARE(box.LineText(k), lines.at(k));
+        QCOMPARE(box.LineIndex(k), expectedStart);
+        QCOMPARE(box.LineFromChar(expectedStart), k);
+        QCOMPARE(box.LineLength(expectedStart), int(lines.at(k).size()));
+        const int lastChar = expectedStart + int(lines.at(k).size()) - 1;
+        if (!lines.at(k).isEmpty())
+            QCOMPARE(box.LineFromChar(lastChar), k);
+        expectedStart += int(lines.at(k).size());
+        if (text.mid(expectedStart, 2) == u"\r\n") {
+            QCOMPARE(box.LineFromChar(expectedStart), k);     // the CR
+            QCOMPARE(box.LineFromChar(expectedStart + 1), k); // the LF
+            expectedStart += 2;
+        }
+    }
+}
+
+void TestRichTextBox::emptyBoxLines()
+{
+    RichTextBox box;
+    QCOMPARE(box.LineCount(), 1);
+    QCOMPARE(box.LineIndex(0), 0);
+    QCOMPARE(box.LineIndex(1), -1);
+    QCOMPARE(box.LineFromChar(0), 0);
+    QCOMPARE(box.LineFromChar(-1), 0);
+    QCOMPARE(box.LineLength(0), 0);
+    QCOMPARE(box.LineText(0), QString());
+}
+
+void TestRichTextBox::lineOfLastCharacters()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("ab\r\ncd"));
+    QCOMPARE(box.LineFromChar(6), 1);   // the end of the text
+    QCOMPARE(box.LineFromChar(500), 1); // past it
+    box.setSelStart(4);
+    QCOMPARE(box.LineFromChar(-1), 1);
+    QCOMPARE(box.LineIndex(-1), 4);
+
+    // Edits are seen by the next query.
+    box.setSelStart(0);
+    box.setSelText(QStringLiteral("new\r\n"));
+    QCOMPARE(box.LineCount(), 3);
+    QCOMPARE(box.LineText(1), QStringLiteral("ab"));
+    QCOMPARE(box.LineIndex(2), 9);
+}
+
+void TestRichTextBox::visibleBoxFollowsItsWidth()
+{
+    RichTextBox box;
+    QFont f(kMono);
+    f.setPointSize(10);
+    box.setFont(f);
+    box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box.setText(QStringLiteral("aaaa bbbb cccc dddd eeee ffff gggg hhhh"));
+    box.resize(900, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.LineCount(), 1);
+    const qreal advance = QFontMetricsF(f).horizontalAdvance(QLatin1Char('x'));
+    const int frame = box.width() - box.viewport()->width();
+    box.resize(frame + int(2 * box.document()->documentMargin() + advance * 10.5) + 1, 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(box.LineCount(), 4);
+    QCOMPARE(box.LineText(3), QStringLiteral("gggg hhhh"));
+}
+
+void TestRichTextBox::rightMarginWraps()
+{
+    RichTextBox box;
+    QFont f(kMono);
+    f.setPointSize(10);
+    box.setFont(f);
+    box.setWrapWidth(0);
+    box.setText(QStringLiteral("aaaa bbbb cccc dddd"));
+    QCOMPARE(box.LineCount(), 1);
+    const qreal advance = QFontMetricsF(f).horizontalAdvance(QLatin1Char('x'));
+    box.setRightMargin(int(2 * box.document()->documentMargin() + advance * 10.5) + 1);
+    QCOMPARE(box.LineCount(), 2);
+    box.setRightMargin(0);
+    QCOMPARE(box.LineCount(), 1);
+}
+
+void TestRichTextBox::firstVisibleLine()
+{
+    RichTextBox box;
+    box.resize(300, 120);
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QString::number(i);
+    box.setText(lines.join(QStringLiteral("\r\n")));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.FirstVisibleLine(), 0);
+    box.setSelStart(box.Text().size());
+    box.ensureCursorVisible();
+    QCoreApplication::processEvents();
+    const int top = box.FirstVisibleLine();
+    QVERIFY2(top > 150 && top < 199, qPrintable(QString::number(top)));
+    QCOMPARE(box.LineText(top), QString::number(top));
+}
+
+void TestRichTextBox::loadPlainText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ascii with crlf") << QByteArray("Am G\r\nla la\r\n") << "Am G\r\nla la\r\n";
+    QTest::newRow("lf only") << QByteArray("a\nb") << "a\r\nb";
+    QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9") << QStringView(u"caf\u00e9").toString();
+    QTest::newRow("utf-8 with bom") << QByteArray("\xef\xbb\xbf" "x") << "x";
+    QTest::newRow("windows-1252") << QByteArray("caf\xe9 \x80") << QStringView(u"caf\u00e9 \u20ac").toString();
+    QTest::newRow("empty file") << QByteArray() << "";
+}
+
+void TestRichTextBox::loadPlainText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("song.txt"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    RichTextBox box;
+    box.setText(QStringLiteral("old"));
+    QSignalSpy spy(&box, &RichTextBox::Change);
+    QString error = QStringLiteral("stale");
+    QVERIFY(box.LoadFile(path, &error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(box.Text(), expected);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestRichTextBox::loadFailureChangesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << "nothing-here.kvn";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("empty path") << "";
+}
+
+void TestRichTextBox::loadFailureChangesNothing()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    RichTextBox box;
+    box.setText(QStringLiteral("keep me"));
+    QSignalSpy spy(&box, &RichTextBox::Change);
+    QString error;
+    QVERIFY(!box.LoadFile(name.isEmpty() ? QString() : dir.filePath(name), &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(box.Text(), QStringLiteral("keep me"));
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestRichTextBox::saveAndLoadRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.kvn"));
+    RichTextBox box;
+    box.setText(QStringLiteral("Am   G\r\nla la\r\n\r\nend"));
+    select(box, 0, 6);
+    box.setSelColor(QColor(192, 0, 0));
+    box.setSelBold(true);
+    box.setSelAlignment(RichTextBox::rtfCenter);
+    QString error;
+    QVERIFY2(box.SaveFile(path, &error), qPrintable(error));
+
+    RichTextBox other;
+    QVERIFY2(other.LoadFile(path, &error), qPrintable(error));
+    QCOMPARE(other.Text(), box.Text());
+    select(other, 0, 6);
+    QCOMPARE(other.SelColor(), QVariant(QColor(192, 0, 0)));
+    QCOMPARE(other.SelBold(), QVariant(true));
+    QCOMPARE(other.SelAlignment(), QVariant(int(RichTextBox::rtfCenter)));
+    select(other, 8, 5);
+    QCOMPARE(other.SelBold(), QVariant(false));
+}
+
+void TestRichTextBox::saveFailureIsReported()
+{
+    QTemporaryDir dir;
+    RichTextBox box;
+    box.setText(QStringLiteral("x"));
+    QString error;
+    QVERIFY(!box.SaveFile(dir.filePath(QStringLiteral("no/such/folder/doc.kvn")), &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestRichTextBox::textRtfRoundTrip()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("Am G\r\nla la"));
+    select(box, 0, 4);
+    box.setSelFontName(kMono);
+    box.setSelFontSize(12);
+    box.setSelItalic(true);
+    select(box, 6, 2);
+    box.setSelUnderline(true);
+
+    RichTextBox other;
+    other.setTextRTF(box.TextRTF());
+    QCOMPARE(other.Text(), box.Text());
+    select(other, 0, 4);
+    QCOMPARE(other.SelFontName(), QVariant(kMono));
+    QCOMPARE(other.SelFontSize().toDouble(), 12.0);
+    QCOMPARE(other.SelItalic(), QVariant(true));
+    select(other, 6, 2);
+    QCOMPARE(other.SelUnderline(), QVariant(true));
+    QCOMPARE(other.SelItalic(), QVariant(false));
+
+    // Not RTF: plain text.
+    other.setTextRTF(QStringLiteral("just text"));
+    QCOMPARE(other.Text(), QStringLiteral("just text"));
+}
+
+void TestRichTextBox::selRtfInsertsFormattedText()
+{
+    RichTextBox source;
+    source.setText(QStringLiteral("XY"));
+    select(source, 0, 2);
+    source.setSelBold(true);
+    const QString rtf = source.SelRTF();
+    QVERIFY(rtf.startsWith(QStringLiteral("{\\rtf")));
+
+    RichTextBox box;
+    box.setText(QStringLiteral("abcd"));
+    select(box, 1, 2);
+    box.setSelRTF(rtf);
+    QCOMPARE(box.Text(), QStringLiteral("aXYd"));
+    QCOMPARE(box.SelStart(), 3);
+    select(box, 1, 2);
+    QCOMPARE(box.SelBold(), QVariant(true));
+    select(box, 3, 1);
+    QCOMPARE(box.SelBold(), QVariant(false));
+
+    select(box, 0, 1);
+    box.setSelRTF(QString());
+    QCOMPARE(box.Text(), QStringLiteral("XYd"));
+}
+
+void TestRichTextBox::clipboardCarriesRtfAndPlainOnly()
+{
+    ProbeBox box;
+    box.setText(QStringLiteral("Am G\r\nla"));
+    select(box, 0, 8);
+    std::unique_ptr<QMimeData> m(box.createMimeDataFromSelection());
+    QVERIFY(m->hasFormat(QStringLiteral("text/rtf")));
+    QVERIFY(m->hasText());
+    QVERIFY(!m->hasHtml());
+    QCOMPARE(m->formats().size(), 2);
+    QCOMPARE(m->text(), QStringLiteral("Am G\nla"));
+    QVERIFY(m->data(QStringLiteral("text/rtf")).startsWith("{\\rtf"));
+}
+
+void TestRichTextBox::pasteTakesRtfElsePlainInCaretFormat()
+{
+    ProbeBox box;
+    box.setText(QStringLiteral("ab"));
+    select(box, 0, 2);
+    box.setSelBold(true);
+    box.setSelStart(2);
+
+    QMimeData plain;
+    plain.setText(QStringLiteral("c\nd"));
+    plain.setHtml(QStringLiteral("<i>ignored</i>"));
+    QVERIFY(box.canInsertFromMimeData(&plain));
+    QSignalSpy spy(&box, &RichTextBox::Change);
+    box.insertFromMimeData(&plain);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(box.Text(), QStringLiteral("abc\r\nd"));
+    select(box, 2, 4);
+    QCOMPARE(box.SelBold(), QVariant(true));
+    QCOMPARE(box.SelItalic(), QVariant(false));
+
+    QMimeData rich;
+    rich.setData(QStringLiteral("text/rtf"), "{\\rtf1 {\\i zz}}");
+    rich.setText(QStringLiteral("wrong"));
+    box.setSelStart(0);
+    box.insertFromMimeData(&rich);
+    QCOMPARE(box.Text(), QStringLiteral("zzabc\r\nd"));
+    select(box, 0, 2);
+    QCOMPARE(box.SelItalic(), QVariant(true));
+
+    QMimeData other;
+    other.setData(QStringLiteral("application/rtf"), "{\\rtf1 Q}");
+    QVERIFY(box.canInsertFromMimeData(&other));
+    box.setSelStart(0);
+    box.insertFromMimeData(&other);
+    QCOMPARE(box.Text(), QStringLiteral("Qzzabc\r\nd"));
+}
+
+void TestRichTextBox::clearAndUndo()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("one two"));
+    select(box, 3, 4);
+    box.Clear();
+    QCOMPARE(box.Text(), QStringLiteral("one"));
+    box.UndoEdit();
+    QCOMPARE(box.Text(), QStringLiteral("one two"));
+    box.setSelStart(1);
+    box.Clear(); // nothing selected: nothing happens
+    QCOMPARE(box.Text(), QStringLiteral("one two"));
+}
+
+QTEST_MAIN(TestRichTextBox)
+#include "tst_richtextbox.moc"
