@@ -1,0 +1,186 @@
+#pragma once
+// The main window: the one open document in the rich-text box rtftext, its files, its
+// whole-document undo history, its recent-files list and the start-up sequence.
+//
+// Members are defined in one file per concern: form1_frame.cpp (window, menus, title,
+// start-up, resets), form1_files.cpp (File menu, save prompt, closing), form1_undo.cpp
+// (snapshot history), form1_recent.cpp (recent-files menu and settings wiring).
+
+#include "dialogservice.h"
+#include "recentfiles.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class QAction;
+class QCloseEvent;
+class QMenu;
+class RichTextBox;
+
+class Form1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // dialogs: where prompts and file dialogs go (not owned); null means the installed
+    // service (dialogs()). recentFile: the recent-files file; "" means RecentListFile().
+    explicit Form1(DialogService *dialogs = nullptr, const QString &recentFile = QString(),
+                   QWidget *parent = nullptr);
+    ~Form1() override;
+
+    static inline const QString AppSuffix = QStringLiteral(" - Korvella");
+    static inline const QString UntitledCaption = QStringLiteral("Chord Notation - Korvella");
+    // Documents above this size are refused with a message instead of freezing the window.
+    static constexpr qint64 MaxDocumentBytes = 24LL * 1024 * 1024;
+    // History positions kept at most; the oldest goes when another is added.
+    static constexpr int MaxUndoPositions = 32760;
+
+    // Positions the history keeps (MaxUndoPositions unless lowered).
+    void setUndoCapacity(int positions) { m_undoCapacity = positions < 2 ? 2 : positions; }
+
+    // The command line's document argument, taken by OpenCommandLineFile.
+    void setCommandLine(const QString &commandLine) { m_commandLine = commandLine; }
+
+    // --- frame and start-up ---
+    void Form_Initialize();
+    void Form_Load();
+    void OpenCommandLineFile();
+    void ResetEditor();
+    void ResetKeyState();
+    void ApplyNotationFontOption();
+
+    // --- files ---
+    bool Form_QueryUnload(); // true: keep the window (Cancel)
+    void mnuFileExit_Click();
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void OpenDocument();
+    void mnuRecentFile_Click(int index);
+    void mnuFileSave_Click();
+    void mnuFileSave3_Click() { mnuFileSave_Click(); }
+    void SaveDocument();
+    void mnuFileSaveAs_Click();
+    void SaveAndEnd();
+
+    // --- undo history ---
+    void Backup();
+    void Backup1();
+    void Backup2();
+    void ClearUndo();
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
+
+    // --- recent files ---
+    void LoadRecentFiles();
+    void UpdateRecentFiles(const QString &path);
+    void RemoveRecentFile();
+    void mnuReset_Click();
+
+    // The document box's key release: a snapshot when the content changed since the last one.
+    void rtftext_KeyUp(int keyCode, Qt::KeyboardModifiers shift, bool autoRepeat);
+
+    // --- state ---
+    bool ModifiedFlag() const;
+    void setModifiedFlag(bool on);
+    QString CurrentFile() const { return m_currentFile; }
+    QString CurrentExt() const { return m_currentExt; }
+    QString LastOpenDir() const { return m_lastOpenDir; }
+    QString LastOpenExt() const { return m_lastOpenExt; }
+    QString LastSaveDir() const { return m_lastSaveDir; }
+    QString NotationFont() const { return m_notationFont; }
+    bool KeyChangeCommandsEnabled() const;
+    void SetKeyChangeCommands(bool enabled);
+    int UndoLast() const { return int(m_undo.size()); }
+    int UndoCurrent() const { return m_undoCurrent; }
+    QString UndoFile(int position) const;   // 1..UndoLast
+    int UndoCaret(int position) const;
+    QString UndoTempName() const { return m_undoTempName; }
+    bool processEnded() const { return m_ended; }
+    RecentFiles &recentFiles() { return m_recent; }
+
+    // The document box and the hidden boxes the other windows share.
+    RichTextBox *rtftext = nullptr;
+    RichTextBox *rtftext2 = nullptr;  // input of the TAB expander
+    RichTextBox *Rb1 = nullptr;       // chord engine: last notation text
+    RichTextBox *Rb2 = nullptr;       // chord engine: glyph line
+    RichTextBox *Rb4 = nullptr;       // fingering change work box
+    RichTextBox *Rb8 = nullptr;       // key-change result
+    QString Text4 = QStringLiteral("1");
+    QString Text5 = QStringLiteral("0");
+    QString J2;                       // operating-system version
+
+    // Menu items, by their design names.
+    QAction *mnuFileNew = nullptr;
+    QAction *mnuFileOpen = nullptr;
+    QAction *mnuFileSave = nullptr;   // never shown: Enabled is ModifiedFlag
+    QAction *mnuFileSave3 = nullptr;
+    QAction *mnuFileSaveAs = nullptr;
+    QAction *mnuFileExit = nullptr;
+    QMenu *mnuRecent = nullptr;
+    std::array<QAction *, RecentFiles::Count + 1> mnuRecentFile{};
+    QAction *mnuLn = nullptr;
+    QAction *mnuReset = nullptr;
+    QAction *mnuEditUndo = nullptr;
+    QAction *mnuEditRedo = nullptr;
+    // KeyChangeCommands; the Key menu that shows them comes with the key change.
+    QAction *mnuDwn = nullptr;
+    QAction *mnuUp = nullptr;
+    QAction *mnuSus = nullptr;
+    QAction *mnuBem = nullptr;
+
+signals:
+    // Closing has decided that the program ends.
+    void EndProcess();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Snapshot
+    {
+        QString file;
+        int caret = 0;
+    };
+
+    DialogService &dlg() const;
+    void buildMenus();
+    void setTitleFor(const QString &path);
+    void endProcess();
+    void disableUndoRedo();
+    void updateUndoRedo();
+
+    // Save prompt: Yes, No or Cancel.
+    MsgAnswer SavePrompt();
+    // Loads a document into rtftext after checking it can be; false with a reason.
+    bool LoadDocument(const QString &path, QString *error);
+    void showOpenFailure(const QString &path, const QString &reason);
+    // Writes by one of the two writers; false with a message shown.
+    bool WriteDocument(const QString &path, bool boxSave);
+    void PlainTextImport();
+    void RunTabExpander(const QString &mode);
+    void copyRecentToMenu();
+    void showRecentError();
+    void writeRegistryPaths();
+
+    // Loads the snapshot of a position; false when it cannot be read.
+    bool loadSnapshot(int position);
+    void dropPosition(int position);
+
+    DialogService *m_dialogs = nullptr;
+    QString m_commandLine;
+    QString m_currentFile, m_currentExt, m_lastOpenDir, m_lastOpenExt, m_lastSaveDir;
+    QString m_notationFont;
+    QString m_dialogFileName;        // the file dialogs keep the last name chosen
+
+    std::vector<Snapshot> m_undo;    // position p is m_undo[p - 1]
+    int m_undoCurrent = 0;
+    int m_undoCapacity = MaxUndoPositions;
+    QString m_undoTempName;
+    bool m_contentChanged = false;   // since the last snapshot or load
+
+    RecentFiles m_recent;
+    bool m_ending = false;
+    bool m_ended = false;
+};

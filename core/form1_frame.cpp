@@ -1,0 +1,296 @@
+// Form1 as a frame: the window, its menus, the title, the start-up sequence and the resets
+// that document changes run.
+
+#include "form1.h"
+
+#include "inisettings.h"
+#include "paths.h"
+#include "richtextbox.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHash>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSysInfo>
+#include <QTextDocument>
+
+#include "form1_menus.inc"
+
+Form1::Form1(DialogService *dialogs, const QString &recentFile, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_recent(recentFile)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(UntitledCaption);
+
+    rtftext = new RichTextBox(this);
+    rtftext->setObjectName(QStringLiteral("rtftext"));
+    // Undo and Redo are the whole-document history below, not the widget's own.
+    rtftext->setUndoRedoEnabled(false);
+    setCentralWidget(rtftext);
+
+    auto hiddenBox = [this](const char *name) {
+        auto *box = new RichTextBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setUndoRedoEnabled(false);
+        box->hide();
+        return box;
+    };
+    rtftext2 = hiddenBox("rtftext2");
+    Rb1 = hiddenBox("Rb1");
+    Rb2 = hiddenBox("Rb2");
+    Rb4 = hiddenBox("Rb4");
+    Rb8 = hiddenBox("Rb8");
+
+    buildMenus();
+
+    connect(rtftext->document(), &QTextDocument::contentsChanged, this,
+            [this] { m_contentChanged = true; });
+    connect(rtftext, &RichTextBox::KeyUp, this, &Form1::rtftext_KeyUp);
+
+    resize(900, 650);
+    Form_Initialize();
+}
+
+Form1::~Form1()
+{
+    // The run's folder goes when the program ends; a window closed earlier tidies up itself.
+    for (const Snapshot &s : m_undo)
+        if (!s.file.isEmpty())
+            QFile::remove(s.file);
+}
+
+DialogService &Form1::dlg() const
+{
+    return m_dialogs ? *m_dialogs : dialogs();
+}
+
+void Form1::buildMenus()
+{
+    using namespace kv::form1menus;
+    QHash<QString, QMenu *> menus;
+    QHash<QString, QAction *> actions;
+
+    for (const MenuItem &item : kMenuItems) {
+        const QString name = QString::fromLatin1(item.name);
+        const QString parentName = QString::fromLatin1(item.parent);
+        QMenu *parentMenu = parentName.isEmpty() ? nullptr : menus.value(parentName);
+        QAction *action = nullptr;
+        switch (item.kind) {
+        case Kind::Menu: {
+            QMenu *menu = parentMenu ? parentMenu->addMenu(QString::fromUtf8(item.caption))
+                                     : menuBar()->addMenu(QString::fromUtf8(item.caption));
+            menu->setObjectName(name);
+            menus.insert(name, menu);
+            action = menu->menuAction();
+            break;
+        }
+        case Kind::Separator:
+            action = parentMenu ? parentMenu->addSeparator() : menuBar()->addSeparator();
+            break;
+        case Kind::Action:
+            action = new QAction(QString::fromUtf8(item.caption), this);
+            if (parentMenu)
+                parentMenu->addAction(action);
+            else if (item.visible)
+                menuBar()->addAction(action);
+            break;
+        }
+        action->setObjectName(name);
+        if (item.shortcut[0] != '\0')
+            action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+        // A hidden QAction also reads as disabled, so an item that is never shown and only
+        // carries its Enabled state stays out of the menus instead of being hidden.
+        if (parentMenu || item.visible)
+            action->setVisible(item.visible);
+        action->setEnabled(item.enabled);
+        actions.insert(name, action);
+    }
+
+    mnuFileNew = actions.value(QStringLiteral("mnuFileNew"));
+    mnuFileOpen = actions.value(QStringLiteral("mnuFileOpen"));
+    mnuFileSave = actions.value(QStringLiteral("mnuFileSave"));
+    mnuFileSave3 = actions.value(QStringLiteral("mnuFileSave3"));
+    mnuFileSaveAs = actions.value(QStringLiteral("mnuFileSaveAs"));
+    mnuFileExit = actions.value(QStringLiteral("mnuFileExit"));
+    mnuRecent = menus.value(QStringLiteral("mnuRecent"));
+    for (int i = 0; i <= RecentFiles::Count; ++i)
+        mnuRecentFile[i] = actions.value(QStringLiteral("mnuRecentFile%1").arg(i));
+    mnuLn = actions.value(QStringLiteral("mnuLn"));
+    mnuReset = actions.value(QStringLiteral("mnuReset"));
+    mnuEditUndo = actions.value(QStringLiteral("mnuEditUndo"));
+    mnuEditRedo = actions.value(QStringLiteral("mnuEditRedo"));
+
+    auto keyCommand = [this](const char *name) {
+        auto *action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(false); // disabled in the design
+        return action;
+    };
+    mnuDwn = keyCommand("mnuDwn");
+    mnuUp = keyCommand("mnuUp");
+    mnuSus = keyCommand("mnuSus");
+    mnuBem = keyCommand("mnuBem");
+
+    connect(mnuFileNew, &QAction::triggered, this, &Form1::mnuFileNew_Click);
+    connect(mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
+    connect(mnuFileSave, &QAction::triggered, this, &Form1::mnuFileSave_Click);
+    connect(mnuFileSave3, &QAction::triggered, this, &Form1::mnuFileSave3_Click);
+    connect(mnuFileSaveAs, &QAction::triggered, this, &Form1::mnuFileSaveAs_Click);
+    connect(mnuFileExit, &QAction::triggered, this, &Form1::mnuFileExit_Click);
+    for (int i = 1; i <= RecentFiles::Count; ++i)
+        connect(mnuRecentFile[i], &QAction::triggered, this, [this, i] { mnuRecentFile_Click(i); });
+    connect(mnuReset, &QAction::triggered, this, &Form1::mnuReset_Click);
+    connect(mnuEditUndo, &QAction::triggered, this, &Form1::mnuEditUndo_Click);
+    connect(mnuEditRedo, &QAction::triggered, this, &Form1::mnuEditRedo_Click);
+}
+
+bool Form1::ModifiedFlag() const
+{
+    return mnuFileSave->isEnabled();
+}
+
+void Form1::setModifiedFlag(bool on)
+{
+    mnuFileSave->setEnabled(on);
+}
+
+bool Form1::KeyChangeCommandsEnabled() const
+{
+    return mnuDwn->isEnabled();
+}
+
+void Form1::SetKeyChangeCommands(bool enabled)
+{
+    // The two key toolbar buttons follow these items once the toolbar exists.
+    for (QAction *a : {mnuDwn, mnuUp, mnuSus, mnuBem})
+        a->setEnabled(enabled);
+}
+
+void Form1::setTitleFor(const QString &path)
+{
+    setWindowTitle(ExtractFileName(path) + AppSuffix);
+}
+
+void Form1::Form_Initialize()
+{
+    // The platform style is used as it is; there is no theme to apply.
+}
+
+void Form1::Form_Load()
+{
+    // Each step handles its own failure, so a failing step never skips the later ones.
+
+    // Steps 1 to 3 (chord database binding, the dictionary panel's first record, the grid)
+    // join here with the chord database.
+
+    // Step 4.
+    J2 = QSysInfo::kernelVersion().section(QLatin1Char('.'), 0, 0);
+
+    // Step 5: the start-up document, when the program carries one, is loaded here.
+
+    // Steps 6 to 8.
+    Backup();
+    disableUndoRedo();
+    if (rtftext->Text().isEmpty())
+        setModifiedFlag(false);
+
+    // Step 9.
+    OpenCommandLineFile();
+
+    // Steps 10 to 12.
+    LoadRecentFiles();
+    m_recent.ApplyStartupVisibility();
+    copyRecentToMenu();
+    showRecentError();
+
+    // Step 13.
+    ApplyNotationFontOption();
+
+    // Step 14: the splash window, once there is one, is hidden here.
+}
+
+void Form1::OpenCommandLineFile()
+{
+    const QString path = StripQuotes(m_commandLine);
+    if (path.isEmpty()) {
+        m_currentFile.clear();
+        return;
+    }
+    setModifiedFlag(false);
+    m_lastOpenDir = ExtractFolder(path);
+    m_lastOpenExt = ExtractFileExt(path);
+    ClearUndo();
+    m_currentExt = ExtractFileExt(path);
+    QString error;
+    if (!LoadDocument(path, &error)) {
+        // The document on screen stays untitled; the history restarts on it.
+        showOpenFailure(path, error);
+        Backup();
+        disableUndoRedo();
+        m_currentFile.clear();
+        return;
+    }
+    setTitleFor(path);
+    Backup();
+    disableUndoRedo();
+    m_currentFile = path;
+}
+
+void Form1::ResetEditor()
+{
+    // Emptying the box resets the caret's format, so the notation font is given after it:
+    // the next typed text takes it.
+    rtftext->setText(QString());
+    const QString font = NotationFontFor(ReadIni(QStringLiteral("Option"), QStringLiteral("Tela")));
+    rtftext->setSelFontName(font);
+    rtftext->setSelFontSize(10);
+    rtftext->setSelColor(QColor(Qt::black));
+    rtftext->setSelBold(false);
+    SetKeyChangeCommands(false);
+    Rb1->setText(QString());
+    Rb2->setText(QString());
+    Rb8->setText(QString());
+}
+
+void Form1::ResetKeyState()
+{
+    SetKeyChangeCommands(false);
+    Text4 = QStringLiteral("1");
+    Text5 = QStringLiteral("0");
+    Rb4->setText(QString());
+    Rb1->setText(QString());
+    Rb2->setText(QString());
+    Rb8->setText(QString());
+    show();
+}
+
+void Form1::ApplyNotationFontOption()
+{
+    // The chord worker window takes this font name when it is created.
+    m_notationFont = ::NotationFont();
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    if (m_ending) {
+        event->accept();
+        return;
+    }
+    if (Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void Form1::endProcess()
+{
+    m_ended = true;
+    if (!m_ending) {
+        m_ending = true;
+        // The run's snapshot folder goes with the program (see TempFolder).
+        emit EndProcess();
+    }
+}
