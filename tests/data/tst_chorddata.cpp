@@ -1,0 +1,541 @@
+// The shipped chord data agrees with the code that reads it: the database, the 34 diagram
+// fonts, the fingering glyph table, the normaliser, the font stepping of the key change, and
+// the tuner's MIDI notes and the interface sounds.
+#include "diagramfonts.h"
+#include "diagramglyphs.h"
+#include "normaliser.h"
+#include "recordset.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QFontDatabase>
+#include <QHash>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QSet>
+#include <QtTest>
+
+#include <optional>
+
+using kv::data::DiagramGlyphTable;
+using kv::data::NoFingeringMark;
+
+namespace {
+
+const QStringList Roots{"A", "A#", "Bb", "B", "C", "C#", "Db", "D", "D#", "Eb",
+                        "E", "F", "F#", "Gb", "G", "G#", "Ab"};
+const QHash<QString, int> Pitch{{"C", 0}, {"C#", 1}, {"Db", 1}, {"D", 2}, {"D#", 3}, {"Eb", 3},
+                                {"E", 4}, {"F", 5}, {"F#", 6}, {"Gb", 6}, {"G", 7}, {"G#", 8},
+                                {"Ab", 8}, {"A", 9}, {"A#", 10}, {"Bb", 10}, {"B", 11}};
+const QStringList Glyphs{"Refum", "Refdois", "Reftres", "Refquatro", "Refcinco"};
+
+QString dataDir()
+{
+    return qEnvironmentVariable("KV_DATA_DIR");
+}
+
+struct Chord {
+    QString fname, course, mname;
+    QStringList glyphs;
+    QString name, root, suffix; // from the catalogue
+};
+
+// The root of the note a half step away, spelled as the key change spells it: a natural note
+// when there is one, else with the chosen sign.
+QString steppedRoot(const QString &root, bool up, bool sharps)
+{
+    static const QStringList sharpNames{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    static const QStringList flatNames{"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
+    const int p = (Pitch.value(root) + (up ? 1 : 11)) % 12;
+    return sharps ? sharpNames.at(p) : flatNames.at(p);
+}
+
+// The key change's step of a diagram font: the same place in the pair of the new root.
+int steppedFont(int font, bool up, bool sharps)
+{
+    const int k = (font - 1) / 2;
+    const int k2 = Roots.indexOf(steppedRoot(Roots.at(k), up, sharps));
+    return 2 * k2 + 1 + (font - 1) % 2;
+}
+
+// One Ctrl+D on a glyph of a diagram font: the next fingering as the fingering change finds it
+// (first occurrence in item order, the next row of its column, back to the first row after the
+// last fingering; the even-font map first). `pos` is the table's remembered position.
+std::optional<QString> nextFingering(const QString &glyph, bool evenFont, int &pos)
+{
+    const DiagramGlyphTable &t = DiagramGlyphTable::instance();
+    if (evenFont) {
+        if (t.evenFontFixed().contains(glyph))
+            return std::nullopt;
+        if (glyph.size() == 1 && t.evenFontGlyphMap().contains(glyph.at(0)))
+            return QString(t.evenFontGlyphMap().value(glyph.at(0)));
+    }
+    if (pos > 470) {
+        pos -= 470;
+        return t.item(pos).left(1);
+    }
+    int p = 0;
+    while (p < 564 && t.item(p) != glyph)
+        ++p;
+    if (p >= 564)
+        return std::nullopt;
+    if (p + 94 < 564)
+        p += 94;
+    if (t.item(p) == NoFingeringMark) {
+        do
+            p -= 94;
+        while (p > 94);
+    }
+    if (t.item(p) == NoFingeringMark)
+        return std::nullopt;
+    pos = p;
+    return t.item(p).left(1);
+}
+
+QList<Chord> readAll(QString *error)
+{
+    QList<Chord> out;
+    kv::platform::Recordset rs;
+    if (!rs.open(dataDir() + QStringLiteral("/Dbase/KvbDbase.db"))) {
+        *error = rs.errorString();
+        return out;
+    }
+    rs.setRecordSource(QStringLiteral(
+        "Select Fname, Course, Mname, Refum, Refdois, Reftres, Refquatro, refcinco from Borrower"));
+    if (!rs.refresh()) {
+        *error = rs.errorString();
+        return out;
+    }
+    for (bool more = rs.moveFirst(); more; more = rs.moveNext()) {
+        Chord c;
+        c.fname = rs.fieldText(QStringLiteral("Fname")).value_or(QString());
+        c.course = rs.fieldText(QStringLiteral("Course")).value_or(QString());
+        c.mname = rs.fieldText(QStringLiteral("Mname")).value_or(QString());
+        for (const QString &g : Glyphs)
+            c.glyphs << rs.fieldText(g).value_or(QString());
+        out << c;
+    }
+    QFile cat(QStringLiteral(KV_CHORD_CATALOGUE));
+    if (!cat.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("no chord catalogue");
+        return {};
+    }
+    const QStringList lines = QString::fromUtf8(cat.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() - 1 != out.size()) {
+        *error = QStringLiteral("catalogue and database differ in length");
+        return {};
+    }
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList f = lines[i].split(QLatin1Char('\t'));
+        out[i - 1].name = f.value(0);
+        out[i - 1].root = f.value(8);
+        out[i - 1].suffix = f.value(9);
+    }
+    return out;
+}
+
+// The note numbers of the note-on events of a standard MIDI file; false when it is not one.
+bool midiNotes(const QString &path, QList<int> *notes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray d = f.readAll();
+    auto be = [&](int at, int n) {
+        quint32 v = 0;
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | quint8(d.at(at + i));
+        return v;
+    };
+    if (d.size() < 14 || !d.startsWith("MThd") || be(4, 4) != 6)
+        return false;
+    const int tracks = int(be(10, 2));
+    if (be(8, 2) > 1 || tracks < 1 || be(12, 2) == 0)
+        return false;
+    int at = 14;
+    for (int t = 0; t < tracks; ++t) {
+        if (at + 8 > d.size() || d.mid(at, 4) != "MTrk")
+            return false;
+        const int end = at + 8 + int(be(at + 4, 4));
+        if (end > d.size())
+            return false;
+        at += 8;
+        quint8 status = 0;
+        bool ended = false;
+        while (at < end && !ended) {
+            while (quint8(d.at(at)) & 0x80) // delta time
+                ++at;
+            ++at;
+            if (quint8(d.at(at)) & 0x80)
+                status = quint8(d.at(at++));
+            if (status == 0xFF) {
+                const quint8 type = quint8(d.at(at++));
+                int len = 0;
+                while (quint8(d.at(at)) & 0x80)
+                    len = (len << 7) | (quint8(d.at(at++)) & 0x7F);
+                len = (len << 7) | quint8(d.at(at++));
+                ended = type == 0x2F;
+                at += len;
+            } else {
+                const int kind = status & 0xF0;
+                const int size = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+                if (kind == 0x90 && quint8(d.at(at + 1)) > 0)
+                    notes->append(quint8(d.at(at)));
+                at += size;
+            }
+        }
+        if (!ended || at != end)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TstChordData : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void records();
+    void keysAreHouseSpellings();
+    void fontOfTheRoot();
+    void glyphsFollowTheTable();
+    void sameGlyphsForEveryRoot();
+    void coverage_data();
+    void coverage();
+    void fontsLoad();
+    void glyphsInTheirFonts();
+    void fontStepping_data();
+    void fontStepping();
+    void fontSteppingOfEveryRecord();
+    void midiNotes_data();
+    void midiNotes();
+    void song();
+    void sounds_data();
+    void sounds();
+
+private:
+    QList<Chord> m_chords;
+};
+
+void TstChordData::initTestCase()
+{
+    QVERIFY2(!dataDir().isEmpty(), "KV_DATA_DIR is not set");
+    QString error;
+    m_chords = readAll(&error);
+    QVERIFY2(!m_chords.isEmpty(), qPrintable(error));
+}
+
+void TstChordData::records()
+{
+    QSet<QString> keys;
+    for (const Chord &c : m_chords) {
+        QVERIFY2(!keys.contains(c.fname), qPrintable(c.fname));
+        keys.insert(c.fname);
+        QVERIFY(!c.fname.isEmpty() && !c.course.isEmpty() && !c.mname.isEmpty());
+        QCOMPARE(c.fname, c.fname.toUpper());
+        for (const QString &g : c.glyphs)
+            QVERIFY2(g.size() == 1, qPrintable(c.fname + QStringLiteral(": \"") + g + QLatin1Char('"')));
+        // Every chord has its first diagram.
+        QVERIFY2(c.glyphs.first() != NoFingeringMark, qPrintable(c.fname));
+        QVERIFY2(c.course.startsWith(c.root + QLatin1Char(' ')), qPrintable(c.course));
+    }
+    // A sensible first record.
+    QCOMPARE(m_chords.first().fname, QStringLiteral("A"));
+    QCOMPARE(m_chords.first().course, QStringLiteral("A major"));
+}
+
+void TstChordData::keysAreHouseSpellings()
+{
+    for (const Chord &c : m_chords) {
+        // What the dictionary's Find Chord searches for when the chord is typed as the
+        // notation shows it, and what Create Chord Notation looks up.
+        const QString once = kv::chords::normaliseOnce(c.name).trimmed();
+        QCOMPARE(once.toUpper(), c.fname);
+        QCOMPARE(kv::chords::normaliseNotation(c.name).trimmed().toUpper(), c.fname);
+        QVERIFY2(c.name.startsWith(c.root), qPrintable(c.name));
+    }
+}
+
+void TstChordData::fontOfTheRoot()
+{
+    for (const Chord &c : m_chords) {
+        const int k = Roots.indexOf(c.root);
+        QVERIFY(k >= 0);
+        QVERIFY2(c.mname == QStringLiteral("%1").arg(2 * k + 1, 2, 10, QLatin1Char('0'))
+                     || c.mname == QStringLiteral("%1").arg(2 * k + 2, 2, 10, QLatin1Char('0')),
+                 qPrintable(c.fname + QLatin1Char(' ') + c.mname));
+    }
+}
+
+void TstChordData::glyphsFollowTheTable()
+{
+    // The five glyphs are the rows of a column of the font's half of the table, and Ctrl+D
+    // from the first one walks exactly these fingerings, in this order, back to the first.
+    const DiagramGlyphTable &t = DiagramGlyphTable::instance();
+    for (const Chord &c : m_chords) {
+        const bool even = c.mname.toInt() % 2 == 0;
+        int column = -1;
+        for (int col = 0; col < DiagramGlyphTable::Columns; ++col)
+            if ((even ? DiagramGlyphTable::isEvenFontColumn(col) : DiagramGlyphTable::isOddFontColumn(col))
+                && t.recordGlyphs(col) == c.glyphs)
+                column = col;
+        QVERIFY2(column >= 0, qPrintable(c.fname + QStringLiteral(": no column holds ") + c.glyphs.join(QString())));
+        QStringList expected;
+        for (int r = 0; r < DiagramGlyphTable::Rows; ++r)
+            if (t.item(r, column) != NoFingeringMark)
+                expected << DiagramGlyphTable::glyphOf(t.item(r, column));
+        QStringList walked{c.glyphs.first()};
+        int pos = -1;
+        for (int step = 0; step < 8; ++step) {
+            const auto next = nextFingering(walked.last(), even, pos);
+            if (!next || *next == walked.first())
+                break;
+            walked << *next;
+        }
+        QCOMPARE(walked, expected);
+    }
+}
+
+void TstChordData::sameGlyphsForEveryRoot()
+{
+    QHash<QString, QPair<QStringList, int>> byType;
+    QHash<QString, QSet<QString>> roots;
+    for (const Chord &c : m_chords) {
+        const QPair<QStringList, int> shape{c.glyphs, c.mname.toInt() % 2};
+        if (byType.contains(c.suffix))
+            QVERIFY2(byType.value(c.suffix) == shape, qPrintable(c.fname));
+        else
+            byType.insert(c.suffix, shape);
+        roots[c.suffix].insert(c.root);
+    }
+    for (auto it = roots.cbegin(); it != roots.cend(); ++it)
+        QVERIFY2(it.value().size() == Roots.size(), qPrintable(it.key()));
+    // Two chord types of one font never share a first glyph.
+    QSet<QPair<int, QString>> first;
+    for (auto it = byType.cbegin(); it != byType.cend(); ++it) {
+        const QPair<int, QString> key{it.value().second, it.value().first.first()};
+        QVERIFY2(!first.contains(key), qPrintable(it.key()));
+        first.insert(key);
+    }
+}
+
+void TstChordData::coverage_data()
+{
+    QTest::addColumn<QString>("typed");  // as a musician might type it
+    QTest::addColumn<QString>("fname");
+    QTest::newRow("major") << "A" << "A";
+    QTest::newRow("minor dash") << "C-" << "CM";
+    QTest::newRow("seventh") << "G7" << "G7";
+    QTest::newRow("minor seventh") << "F#m7" << "F#M7";
+    QTest::newRow("major seventh as 7M") << "Bb7M" << "BB7+";
+    QTest::newRow("maj7") << "Ebmaj7" << "EB7+";
+    QTest::newRow("sixth") << "D6" << "D6";
+    QTest::newRow("minor sixth") << "Em6" << "EM6";
+    QTest::newRow("six nine") << "C9/6" << "C6/9";
+    QTest::newRow("added ninth") << "Gadd9" << "G(ADD9)";
+    QTest::newRow("bare nine is an added ninth") << "C9" << "C(ADD9)";
+    QTest::newRow("minor added ninth") << "Am(add9)" << "AM(ADD9)";
+    QTest::newRow("dominant ninth") << "E7/9" << "E7/9";
+    QTest::newRow("7(9)") << "A7(9)" << "A7/9";
+    QTest::newRow("minor ninth") << "D-7/9" << "DM7/9";
+    QTest::newRow("flat ninth") << "B7(b9)" << "B7/9B";
+    QTest::newRow("sharp ninth") << "E7/9+" << "E7/9#";
+    QTest::newRow("suspended") << "A4" << "A4";
+    QTest::newRow("seventh suspended") << "D7/4" << "D4/7";
+    QTest::newRow("augmented") << "C5+" << "C5#";
+    QTest::newRow("seventh flat fifth") << "F7(b5)" << "F5B/7";
+    QTest::newRow("half-diminished as slash") << "Am/F#" << "F#M5B/7";
+    QTest::newRow("diminished") << "Bdim" << "B°";
+    QTest::newRow("diminished, ordinal sign") << "Gº" << "G°";
+    QTest::newRow("thirteenth as 7/6") << "G7/6" << "G6/7";
+    QTest::newRow("minor major seventh") << "Cm7M" << "CM7+";
+    QTest::newRow("flat root") << "Dbm" << "DBM";
+    QTest::newRow("sharp root") << "G#7" << "G#7";
+    QTest::newRow("third in the bass") << "C/3" << "C/E";
+    QTest::newRow("fifth in the bass") << "G/D" << "G/D";
+    QTest::newRow("seventh in the bass") << "D/C" << "D/C";
+    QTest::newRow("major seventh in the bass") << "C/B" << "C/B";
+    QTest::newRow("minor over its seventh") << "Am/G" << "AM/G";
+    QTest::newRow("flat bass to sharp after D") << "D/Gb" << "D/F#";
+    QTest::newRow("sharp bass to flat after C") << "C/A#" << "C/BB";
+    QTest::newRow("third of A#") << "A#/3" << "A#/D";
+}
+
+void TstChordData::coverage()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, fname);
+    QCOMPARE(kv::chords::normaliseOnce(typed).trimmed().toUpper(), fname);
+    bool found = false;
+    for (const Chord &c : m_chords)
+        found = found || c.fname == fname;
+    QVERIFY2(found, qPrintable(fname));
+}
+
+void TstChordData::fontsLoad()
+{
+    const QString folder = dataDir() + QStringLiteral("/fonts");
+    QString missing;
+    QCOMPARE(kv::data::loadDiagramFonts(folder, &missing), 34);
+    QVERIFY(missing.isEmpty());
+    const QStringList families = QFontDatabase::families();
+    for (int n = 1; n <= 34; ++n) {
+        const QString family = kv::data::diagramFontName(n);
+        QVERIFY2(families.contains(family), qPrintable(family));
+        QRawFont raw(folder + QLatin1Char('/') + kv::data::diagramFontFileName(n), 40);
+        QVERIFY(raw.isValid());
+        QCOMPARE(raw.familyName(), family);
+    }
+}
+
+void TstChordData::glyphsInTheirFonts()
+{
+    const QString folder = dataDir() + QStringLiteral("/fonts");
+    QHash<int, QRawFont> fonts;
+    for (int n = 1; n <= 34; ++n)
+        fonts.insert(n, QRawFont(folder + QLatin1Char('/') + kv::data::diagramFontFileName(n), 40));
+    const QString all = DiagramGlyphTable::instance().characters();
+    for (int n = 1; n <= 34; ++n)
+        for (QChar ch : all)
+            QVERIFY2(fonts[n].supportsCharacter(ch), qPrintable(QStringLiteral("font %1 lacks %2").arg(n).arg(ch)));
+    for (const Chord &c : m_chords) {
+        const QRawFont &raw = fonts[c.mname.toInt()];
+        QList<QPainterPath> paths;
+        for (const QString &g : c.glyphs) {
+            QVERIFY2(raw.supportsCharacter(g.at(0)), qPrintable(c.fname + QLatin1Char(' ') + g));
+            const QList<quint32> idx = raw.glyphIndexesForString(g);
+            QCOMPARE(idx.size(), 1);
+            const QPainterPath path = raw.pathForGlyph(idx.first());
+            QVERIFY2(!path.isEmpty(), qPrintable(c.fname + QLatin1Char(' ') + g));
+            if (g != NoFingeringMark)
+                paths << path;
+        }
+        // Each fingering is a diagram of its own.
+        for (int i = 1; i < paths.size(); ++i)
+            QVERIFY2(paths.at(i) != paths.at(i - 1), qPrintable(c.fname));
+    }
+}
+
+void TstChordData::fontStepping_data()
+{
+    QTest::addColumn<int>("font");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<bool>("sharps");
+    QTest::addColumn<int>("stepped");
+    QTest::newRow("01 down, sharps") << 1 << false << true << 31;
+    QTest::newRow("01 down, flats") << 1 << false << false << 33;
+    QTest::newRow("34 up") << 34 << true << true << 2;
+    QTest::newRow("08 down, flats") << 8 << false << false << 6;
+    QTest::newRow("08 down, sharps") << 8 << false << true << 4;
+    QTest::newRow("05 down") << 5 << false << true << 1;
+    QTest::newRow("03 up") << 3 << true << false << 7;
+    QTest::newRow("09 up, flats") << 9 << true << false << 13;
+    QTest::newRow("21 up") << 21 << true << true << 23;
+}
+
+void TstChordData::fontStepping()
+{
+    QFETCH(int, font);
+    QFETCH(bool, up);
+    QFETCH(bool, sharps);
+    QFETCH(int, stepped);
+    QCOMPARE(steppedFont(font, up, sharps), stepped);
+}
+
+void TstChordData::fontSteppingOfEveryRecord()
+{
+    // A diagram keeps its character when the key changes; the font of the new root must show
+    // the same chord type there.
+    QHash<QPair<QString, QString>, const Chord *> byFontGlyph;
+    for (const Chord &c : m_chords)
+        byFontGlyph.insert({c.mname, c.glyphs.first()}, &c);
+    for (const Chord &c : m_chords)
+        for (bool up : {false, true})
+            for (bool sharps : {false, true}) {
+                const int f = steppedFont(c.mname.toInt(), up, sharps);
+                const QString mname = QStringLiteral("%1").arg(f, 2, 10, QLatin1Char('0'));
+                const Chord *d = byFontGlyph.value({mname, c.glyphs.first()});
+                QVERIFY2(d, qPrintable(c.fname + QStringLiteral(" -> font ") + mname));
+                QCOMPARE(d->suffix, c.suffix);
+                QCOMPARE(d->root, steppedRoot(c.root, up, sharps));
+                QCOMPARE(d->glyphs, c.glyphs);
+            }
+}
+
+void TstChordData::midiNotes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("note");
+    QTest::newRow("low E") << "1-E2.mid" << 40;
+    QTest::newRow("A") << "2-A2.mid" << 45;
+    QTest::newRow("D") << "3-D3.mid" << 50;
+    QTest::newRow("G") << "4-G3.mid" << 55;
+    QTest::newRow("B") << "5-B3.mid" << 59;
+    QTest::newRow("high E") << "6-E4.mid" << 64;
+}
+
+void TstChordData::midiNotes()
+{
+    QFETCH(QString, file);
+    QFETCH(int, note);
+    QList<int> notes;
+    QVERIFY(::midiNotes(dataDir() + QStringLiteral("/Strings/") + file, &notes));
+    QCOMPARE(notes, QList<int>{note});
+    // The tuner lists the folder: exactly the six strings, in string order.
+    const QStringList listed = QDir(dataDir() + QStringLiteral("/Strings"))
+                                   .entryList({QStringLiteral("*.mid"), QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
+    QCOMPARE(listed, (QStringList{"1-E2.mid", "2-A2.mid", "3-D3.mid", "4-G3.mid", "5-B3.mid", "6-E4.mid"}));
+}
+
+void TstChordData::song()
+{
+    const QStringList songs = QDir(dataDir() + QStringLiteral("/Song")).entryList({QStringLiteral("*.mid")}, QDir::Files);
+    QCOMPARE(songs.size(), 1);
+    QList<int> notes;
+    QVERIFY(::midiNotes(dataDir() + QStringLiteral("/Song/") + songs.first(), &notes));
+    QVERIFY(notes.size() > 20);
+    for (int n : notes)
+        QVERIFY(n >= 40 && n <= 88);
+}
+
+void TstChordData::sounds_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("click") << "Click.WAV";
+    QTest::newRow("mouse over") << "over.WAV";
+}
+
+void TstChordData::sounds()
+{
+    QFETCH(QString, file);
+    QFile f(dataDir() + QStringLiteral("/Msnds/") + file);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+    const QByteArray d = f.readAll();
+    QVERIFY(d.size() > 44);
+    QVERIFY(d.startsWith("RIFF") && d.mid(8, 8) == "WAVEfmt ");
+    QDataStream s(d);
+    s.setByteOrder(QDataStream::LittleEndian);
+    s.skipRawData(20);
+    quint16 format, channels, bits;
+    quint32 rate, byteRate;
+    quint16 align;
+    s >> format >> channels >> rate >> byteRate >> align >> bits;
+    QCOMPARE(format, quint16(1));
+    QCOMPARE(bits, quint16(16));
+    const int dataAt = d.indexOf("data");
+    QVERIFY(dataAt > 0);
+    const int samples = (d.size() - dataAt - 8) / 2;
+    // Short and quiet.
+    QVERIFY(samples > 0 && samples < int(rate / 10) * channels);
+    int peak = 0;
+    const qint16 *pcm = reinterpret_cast<const qint16 *>(d.constData() + dataAt + 8);
+    for (int i = 0; i < samples; ++i)
+        peak = std::max(peak, std::abs(int(pcm[i])));
+    QVERIFY(peak > 0);
+    QVERIFY(peak < 32767 / 2);
+}
+
+QTEST_MAIN(TstChordData)
+#include "tst_chorddata.moc"

@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""Generates the 34 chord-diagram fonts "Korvella 01" to "Korvella 34".
+
+    python3 gen_fonts.py DATA_DIR OUT_DIR
+
+Each glyph character of the fingering glyph table draws one fingering diagram of the chord that
+its font and column stand for: six strings, four frets, the fretted dots and barres, open and
+muted marks above the nut, the first fret's number when the diagram does not start at the nut,
+and the chord's name. The section sign draws an empty frame; a fingering that the chord does not
+have draws a crossed frame. The diagrams are our own drawing; the letters of the chord names are
+outlines of DejaVu Sans Condensed Bold (Bitstream Vera licence, which allows this).
+"""
+import math
+import os
+import subprocess
+import sys
+from multiprocessing import Pool
+
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.transformPen import TransformPen
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+from fontTools.ttLib import TTFont
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import chord_catalogue as cc  # noqa: E402
+
+UPM = 1000
+ADVANCE = 640
+ASCENT, DESCENT = 820, 30
+STRING_X = [140 + 80 * i for i in range(6)]
+NUT_Y = 590
+FRET_H = 135
+GRID_BOTTOM = NUT_Y - cc.MAX_FRETS * FRET_H
+LINE = 10
+DOT_R = 30
+MARK_Y, MARK_R = 632, 21
+NAME_BASE, NAME_CAP, NAME_MAX_W = 690, 110, 600
+FRAME = (40, 20, 600, 800)
+
+LETTER_FONT_NOTICE = (
+    "Chord-name letters: outlines of DejaVu Sans Condensed Bold. Copyright (c) 2003 by "
+    "Bitstream, Inc. All Rights Reserved. Bitstream Vera is a trademark of Bitstream, Inc. "
+    "DejaVu changes are in public domain. Permission is hereby granted, free of charge, to any "
+    "person obtaining a copy of the fonts accompanying this license to reproduce and distribute "
+    "the Font Software, including without limitation the rights to use, copy, merge, publish, "
+    "distribute, and/or sell copies of the Font Software, subject to the conditions of the "
+    "Bitstream Vera license. Diagrams: our own drawing.")
+
+
+def area(points):
+    return sum(points[i][0] * points[i - 1][1] - points[i - 1][0] * points[i][1]
+               for i in range(len(points))) / 2.0
+
+
+class Outline:
+    """Collects contours; filled shapes run clockwise, holes counter-clockwise, so that
+    overlapping shapes add up under the non-zero rule."""
+
+    def __init__(self):
+        self.pen = TTGlyphPen(None)
+        self.xs = []
+
+    def polygon(self, points, hole=False):
+        pts = [(int(round(x)), int(round(y))) for x, y in points]
+        clockwise = area(pts) > 0  # y up: this sum is positive for clockwise contours
+        if clockwise == hole:
+            pts.reverse()
+        self.pen.moveTo(pts[0])
+        for p in pts[1:]:
+            self.pen.lineTo(p)
+        self.pen.closePath()
+        self.xs.extend(p[0] for p in pts)
+
+    def rect(self, x0, y0, x1, y1, hole=False):
+        self.polygon([(x0, y0), (x0, y1), (x1, y1), (x1, y0)], hole)
+
+    def frame(self, x0, y0, x1, y1, w):
+        self.rect(x0, y0, x1, y1)
+        self.rect(x0 + w, y0 + w, x1 - w, y1 - w, hole=True)
+
+    def circle(self, cx, cy, r, hole=False, n=24):
+        self.polygon([(cx + r * math.cos(2 * math.pi * i / n), cy + r * math.sin(2 * math.pi * i / n))
+                      for i in range(n)], hole)
+
+    def ring(self, cx, cy, r, w):
+        self.circle(cx, cy, r)
+        self.circle(cx, cy, r - w, hole=True)
+
+    def bar(self, x0, y0, x1, y1, w):
+        """A straight stroke of width w between two points."""
+        dx, dy = x1 - x0, y1 - y0
+        n = math.hypot(dx, dy) or 1.0
+        ox, oy = -dy / n * w / 2, dx / n * w / 2
+        self.polygon([(x0 + ox, y0 + oy), (x1 + ox, y1 + oy), (x1 - ox, y1 - oy), (x0 - ox, y0 - oy)])
+
+    def glyph(self):
+        return self.pen.glyph()
+
+    def lsb(self):
+        return min(self.xs) if self.xs else 0
+
+
+class Letters:
+    """Draws texts with the outlines of a font whose licence allows it."""
+
+    def __init__(self, path):
+        self.font = TTFont(path)
+        self.cmap = self.font.getBestCmap()
+        self.glyphs = self.font.getGlyphSet()
+        self.hmtx = self.font["hmtx"]
+        self.cap = getattr(self.font["OS/2"], "sCapHeight", 0) or self.font["glyf"][self.cmap[ord("H")]].yMax
+
+    def width(self, text):
+        return sum(self.hmtx[self.cmap[ord(ch)]][0] for ch in text)
+
+    def draw(self, out, text, cx, base, cap, max_w):
+        scale = cap / self.cap
+        w = self.width(text) * scale
+        if w > max_w:
+            scale *= max_w / w
+            w = max_w
+        x = cx - w / 2
+        for ch in text:
+            gname = self.cmap[ord(ch)]
+            pen = TransformPen(out.pen, (scale, 0, 0, scale, x, base))
+            self.glyphs[gname].draw(pen)
+            out.xs.append(int(x))
+            x += self.hmtx[gname][0] * scale
+
+    def draw_right(self, out, text, right, base, cap):
+        scale = cap / self.cap
+        w = self.width(text) * scale
+        self.draw(out, text, right - w / 2, base, cap, w + 1)
+
+
+def diagram(letters, name, voicing):
+    out = Outline()
+    letters.draw(out, name, (STRING_X[0] + STRING_X[-1]) / 2, NAME_BASE, NAME_CAP, NAME_MAX_W)
+    frets = voicing["frets"]
+    fretted = [f for f in frets if f > 0]
+    base = 1 if not fretted or max(fretted) <= cc.MAX_FRETS else min(fretted)
+    # strings and frets
+    for x in STRING_X:
+        out.rect(x - LINE / 2, GRID_BOTTOM, x + LINE / 2, NUT_Y)
+    for i in range(cc.MAX_FRETS + 1):
+        y = NUT_Y - i * FRET_H
+        thick = 3 * LINE if (i == 0 and base == 1) else LINE
+        out.rect(STRING_X[0] - LINE / 2, y - LINE / 2, STRING_X[-1] + LINE / 2, y - LINE / 2 + thick)
+    if base > 1:
+        letters.draw_right(out, str(base), STRING_X[0] - 30, NUT_Y - FRET_H / 2 - 40, 80)
+
+    def fret_y(f):
+        return NUT_Y - (f - base + 0.5) * FRET_H
+
+    for b in voicing["barres"]:
+        on = [s for s, f in enumerate(frets) if f == b]
+        if len(on) >= 2 and b >= base:
+            y = fret_y(b)
+            out.rect(STRING_X[on[0]], y - DOT_R * 0.75, STRING_X[on[-1]], y + DOT_R * 0.75)
+    for s, f in enumerate(frets):
+        x = STRING_X[s]
+        if f < 0:
+            d = MARK_R * 0.8
+            out.bar(x - d, MARK_Y - d, x + d, MARK_Y + d, 9)
+            out.bar(x - d, MARK_Y + d, x + d, MARK_Y - d, 9)
+        elif f == 0:
+            out.ring(x, MARK_Y, MARK_R, 8)
+        else:
+            out.circle(x, fret_y(f), DOT_R)
+    return out
+
+
+def empty_frame():
+    out = Outline()
+    out.frame(*FRAME, 14)
+    return out
+
+
+def no_fingering(letters, name):
+    """A fingering that the chord does not have: its name over a crossed frame."""
+    out = Outline()
+    if name:
+        letters.draw(out, name, (STRING_X[0] + STRING_X[-1]) / 2, NAME_BASE, NAME_CAP, NAME_MAX_W)
+    x0, y0, x1, y1 = STRING_X[0], GRID_BOTTOM, STRING_X[-1], NUT_Y
+    out.frame(x0 - 10, y0 - 10, x1 + 10, y1 + 10, 12)
+    out.bar(x0 + 30, y0 + 30, x1 - 30, y1 - 30, 14)
+    out.bar(x0 + 30, y1 - 30, x1 - 30, y0 + 30, 14)
+    return out
+
+
+def glyph_name(ch):
+    return "uni%04X" % ord(ch)
+
+
+def build_font(args):
+    number, drawings, chars, letter_path, out_dir = args
+    letters = Letters(letter_path)
+    family = "Korvella %02d" % number
+    order = [".notdef", "space"]
+    glyphs, metrics, cmap = {}, {}, {0x20: "space"}
+    nd = empty_frame()
+    glyphs[".notdef"], metrics[".notdef"] = nd.glyph(), (ADVANCE, nd.lsb())
+    glyphs["space"], metrics["space"] = TTGlyphPen(None).glyph(), (ADVANCE, 0)
+    for ch in sorted(chars):
+        if ch == cc.NO_FINGERING:
+            o = empty_frame()
+        elif ch in drawings:
+            name, voicing = drawings[ch]
+            o = diagram(letters, name, voicing) if voicing else no_fingering(letters, name)
+        else:
+            o = no_fingering(letters, "")
+        g = glyph_name(ch)
+        order.append(g)
+        glyphs[g], metrics[g] = o.glyph(), (ADVANCE, o.lsb())
+        cmap[ord(ch)] = g
+    fb = FontBuilder(UPM, isTTF=True)
+    fb.setupGlyphOrder(order)
+    fb.setupCharacterMap(cmap)
+    fb.setupGlyf(glyphs)
+    fb.setupHorizontalMetrics(metrics)
+    fb.setupHorizontalHeader(ascent=ASCENT, descent=-DESCENT)
+    fb.setupNameTable({
+        "familyName": family, "styleName": "Regular", "fullName": family,
+        "uniqueFontIdentifier": family + " diagrams", "psName": "Korvella%02d" % number,
+        "version": "Version 1.0", "licenseDescription": LETTER_FONT_NOTICE,
+    })
+    fb.setupOS2(sTypoAscender=ASCENT, sTypoDescender=-DESCENT, sTypoLineGap=0,
+                usWinAscent=ASCENT, usWinDescent=DESCENT, sCapHeight=NAME_CAP, sxHeight=NAME_CAP,
+                achVendID="KVLA", fsType=0)
+    fb.setupPost()
+    path = os.path.join(out_dir, "Korvella%02d.ttf" % number)
+    tmp = path + ".tmp"
+    fb.save(tmp)
+    os.replace(tmp, path)
+    return path
+
+
+def letter_font():
+    path = os.environ.get("KV_LETTER_FONT")
+    if not path:
+        path = subprocess.run(["fc-match", "-f", "%{file}", "DejaVu Sans Condensed:bold"],
+                              capture_output=True, text=True, check=True).stdout.strip()
+    if not path or "DejaVuSansCondensed-Bold" not in os.path.basename(path):
+        sys.exit("gen_fonts: DejaVu Sans Condensed Bold not found (Debian package fonts-dejavu-core)")
+    return path
+
+
+def main(data_dir, out_dir):
+    os.makedirs(out_dir, exist_ok=True)
+    records, drawings, table = cc.build(data_dir)
+    chars = cc.all_glyph_chars(table) | {cc.NO_FINGERING}
+    lf = letter_font()
+    jobs = [(n, drawings[n], chars, lf, out_dir) for n in range(1, 35)]
+    with Pool(min(8, os.cpu_count() or 1)) as pool:
+        for _ in pool.imap_unordered(build_font, jobs):
+            pass
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit("usage: gen_fonts.py DATA_DIR OUT_DIR")
+    main(sys.argv[1], sys.argv[2])
