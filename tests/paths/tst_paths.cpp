@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +36,7 @@ private slots:
     void fileExists();
 
     void tempFolderIsPrivate();
+    void tempFolderGoesWithTheProgram();
     void newTempFile_data();
     void newTempFile();
 
@@ -249,6 +251,18 @@ void TestPaths::tempFolderIsPrivate()
                                                 | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
              QFile::Permissions());
     QCOMPARE(TempFolder(), folder); // one folder for the run
+}
+
+void TestPaths::tempFolderGoesWithTheProgram()
+{
+    QProcess child;
+    child.start(QStringLiteral(KV_TEMPCHILD), {});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 0);
+    const QString folder = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+    QVERIFY(!folder.isEmpty());
+    QVERIFY(folder != TempFolder());
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 void TestPaths::newTempFile_data()
