@@ -2,6 +2,8 @@
 
 #include "normaliser_tables.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -14,94 +16,83 @@ QString qs(std::u16string_view v)
     return QString(reinterpret_cast<const QChar *>(v.data()), qsizetype(v.size()));
 }
 
-// A 128-bit set of the characters a text holds (ASCII exactly, others folded onto the
-// control-character bits). A search text can only occur in a text whose set holds all of
-// its bits; almost every one of the normaliser's steps fails on a given chord line, and
-// this lets it skip them without searching.
-struct CharSet {
-    std::uint64_t lo = 0;
-    std::uint64_t hi = 0;
-
-    static CharSet of(QStringView text)
-    {
-        CharSet s;
-        for (QChar c : text)
-            s.add(c.unicode());
-        return s;
-    }
-    void add(char16_t c)
-    {
-        const unsigned bit = c < 128 ? c : (c & 31u);
-        if (bit < 64)
-            lo |= std::uint64_t(1) << bit;
-        else
-            hi |= std::uint64_t(1) << (bit - 64);
-    }
-    bool within(const CharSet &other) const
-    {
-        return (lo & ~other.lo) == 0 && (hi & ~other.hi) == 0;
-    }
-    CharSet operator&(const CharSet &o) const { return {lo & o.lo, hi & o.hi}; }
-};
-
 struct Rule {
     QString search;
     QString replacement;
-    CharSet needs;
+    int pattern; // index of the distinct search text
 };
 
-// Rules that share characters; the group is skipped when the text lacks them.
-struct Group {
-    CharSet needs;
-    std::vector<Rule> rules;
-};
-
-struct Step {
-    CharSet needs;
-    std::vector<Group> groups;
-};
-
+// The rewrite steps as one list of replace-alls, in order, with an automaton that finds
+// in one pass over a text every search text it holds. Almost every rewrite fails on a
+// given chord line; the automaton tells which rewrite is the next one that can fire, so
+// only those run. After each rewrite that fires, the text is scanned again.
 class Program
 {
 public:
-    Program() { build(); }
+    Program()
+    {
+        build();
+        compile();
+    }
 
     QString run(QString s) const
     {
-        CharSet present = CharSet::of(s);
-        for (const Step &step : steps) {
-            if (!step.needs.within(present))
-                continue;
-            for (const Group &group : step.groups) {
-                if (!group.needs.within(present))
-                    continue;
-                for (const Rule &rule : group.rules) {
-                    if (!rule.needs.within(present))
-                        continue;
-                    if (!s.contains(rule.search))
-                        continue;
-                    s = Re(s, rule.search, rule.replacement);
-                    present = CharSet::of(s);
-                }
-            }
+        int next = 0;
+        while (next < int(rules.size())) {
+            const int r = firstFiring(s, next);
+            if (r < 0)
+                break;
+            s = Re(s, rules[std::size_t(r)].search, rules[std::size_t(r)].replacement);
+            next = r + 1;
         }
         return s;
     }
 
 private:
-    std::vector<Step> steps;
+    std::vector<Rule> rules;
+    std::vector<QString> patterns;                  // distinct search texts
+    std::vector<std::vector<int>> rulesOfPattern;   // ascending rule indices
 
-    // Adds one rewrite to the last group of the last step.
+    // Aho-Corasick automaton over character classes; class 0 is any character that no
+    // search text holds.
+    std::array<std::uint8_t, 256> classOf{};
+    int classCount = 1;
+    std::vector<std::int32_t> next_;     // node * classCount + class -> node
+    std::vector<std::int32_t> ending;    // pattern that ends at the node, or -1
+    std::vector<std::int32_t> dictLink;  // nearest node on the failure chain with a pattern, or -1
+
+    int charClass(QChar c) const
+    {
+        const char16_t u = c.unicode();
+        return u < 256 ? classOf[u] : 0;
+    }
+
+    // Smallest rule index >= from whose search text occurs in s, or -1.
+    int firstFiring(const QString &s, int from) const
+    {
+        int best = -1;
+        std::int32_t node = 0;
+        for (QChar c : s) {
+            node = next_[std::size_t(node) * std::size_t(classCount) + std::size_t(charClass(c))];
+            for (std::int32_t n = ending[std::size_t(node)] >= 0 ? node : dictLink[std::size_t(node)]; n >= 0;
+                 n = dictLink[std::size_t(n)]) {
+                const std::vector<int> &rs = rulesOfPattern[std::size_t(ending[std::size_t(n)])];
+                const auto it = std::lower_bound(rs.begin(), rs.end(), from);
+                if (it != rs.end() && (best < 0 || *it < best))
+                    best = *it;
+            }
+        }
+        return best;
+    }
+
     void add(const QString &search, const QString &replacement)
     {
-        steps.back().groups.back().rules.push_back({search, replacement, CharSet::of(search)});
+        rules.push_back({search, replacement, -1});
     }
     void add(const tables::Rewrite &r) { add(qs(r.search), qs(r.replacement)); }
-    void beginStep() { steps.emplace_back(); }
-    void beginGroup() { steps.back().groups.emplace_back(); }
 
     void build();
-    void seal();
+    void compile();
 };
 
 void Program::build()
@@ -110,22 +101,16 @@ void Program::build()
     auto blanks = [](int n) { return QString(n, QLatin1Char(' ')); };
 
     // 1. Leading fixed rewrites.
-    beginStep();
-    beginGroup();
     for (const Rewrite &r : LeadingRewrites)
         add(r);
 
     // 2. Suffix rewrites.
-    beginStep();
-    beginGroup();
     for (const Rewrite &r : SuffixRewrites)
         add(r);
 
     // 3. Bracketed ninths, over the note spellings and "#".
-    beginStep();
     for (int row = 0; row <= NoteSpellingCount; ++row) {
         const QString x = qs(NoteSpellingList[row]);
-        beginGroup();
         add(x + QStringLiteral("9)") + blanks(2), x + QStringLiteral("9 ) "));
         add(x + QStringLiteral("9)") + blanks(1), x + QStringLiteral("9 ) "));
         add(x + QStringLiteral("m9)") + blanks(2), x + QStringLiteral("m9 ) "));
@@ -133,12 +118,10 @@ void Program::build()
     }
 
     // 4. Added ninth: first plain, then minor.
-    beginStep();
     for (const QString &m : {QString(), QStringLiteral("m")}) {
         for (int row = 0; row <= NoteSpellingCount; ++row) {
             const QString p = qs(NoteSpellingList[row]) + m;
             const QString to = p + QStringLiteral("(add9) ");
-            beginGroup();
             // Each written form, with the most trailing blanks first.
             struct Form {
                 const char16_t *text;
@@ -154,13 +137,9 @@ void Program::build()
     }
 
     // 5. An augmented eleventh at the end of a chord.
-    beginStep();
-    beginGroup();
     add(AugmentedEleventh);
 
     // 6. "/3" names the major third as the bass; "#" has no third, so "#/3" becomes "#/".
-    beginStep();
-    beginGroup();
     for (int row = 0; row <= NoteSpellingCount; ++row) {
         const QString x = qs(NoteSpellingList[row]);
         const QString third = row < NoteSpellingCount ? qs(MajorThirdList[row]) : QString();
@@ -168,16 +147,12 @@ void Program::build()
     }
 
     // 7. Fixed rewrites.
-    beginStep();
-    beginGroup();
     for (const Rewrite &r : FixedRewrites)
         add(r);
 
     // 8. Blanks round brackets, over all rows of the spelling list.
-    beginStep();
     for (std::u16string_view v : NoteSpellingList) {
         const QString x = qs(v);
-        beginGroup();
         add(blanks(2) + QStringLiteral("(") + x, QStringLiteral(" ( ") + x);
         add(QStringLiteral(" (") + x, QStringLiteral(" ( ") + x);
         add(x + QStringLiteral(")") + blanks(2), x + QStringLiteral(" ) "));
@@ -186,20 +161,16 @@ void Program::build()
 
     // 9. A minor chord over the note a minor third below its root is the half-diminished
     //    chord of that note.
-    beginStep();
     for (const Rewrite &r : HalfDiminishedRoots) {
         const QString root = qs(r.search);
         const QString lower = qs(r.replacement);
-        beginGroup();
         for (int n : {3, 2, 1})
             add(root + QStringLiteral("m/") + lower + blanks(n), lower + QStringLiteral("m5b/7 "));
     }
 
     // 10. Flat bass to sharp for the chords whose bass is written with a sharp.
-    beginStep();
     for (std::u16string_view v : SharpBassChordList) {
         const QString x = qs(v);
-        beginGroup();
         for (std::size_t k = 0; k < FlatNoteList.size(); ++k) {
             const QString f = qs(FlatNoteList[k]);
             const QString sh = qs(SharpNoteList[k]);
@@ -210,10 +181,8 @@ void Program::build()
     }
 
     // 11. Sharp bass to flat for the chords whose bass is written with a flat.
-    beginStep();
     for (std::u16string_view v : FlatBassChordList) {
         const QString x = qs(v);
-        beginGroup();
         for (std::size_t k = 0; k < SharpNoteList.size(); ++k) {
             const QString sh = qs(SharpNoteList[k]);
             const QString f = qs(FlatNoteList[k]);
@@ -224,32 +193,83 @@ void Program::build()
     }
 
     // 12. Slash-bass respellings.
-    beginStep();
-    beginGroup();
     for (const Rewrite &r : SlashBassRespellings)
         add(r);
 
     // 13. The end marker goes.
-    beginStep();
-    beginGroup();
     add(qs(EndMarker), QString());
-
-    seal();
 }
 
-// Each group needs what all of its rules need, each step what all of its groups need.
-void Program::seal()
+void Program::compile()
 {
-    for (Step &step : steps) {
-        bool firstGroup = true;
-        for (Group &group : step.groups) {
-            bool firstRule = true;
-            for (const Rule &rule : group.rules) {
-                group.needs = firstRule ? rule.needs : (group.needs & rule.needs);
-                firstRule = false;
+    // Distinct search texts and the rules that use each.
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        Rule &rule = rules[r];
+        const auto it = std::find(patterns.begin(), patterns.end(), rule.search);
+        if (it == patterns.end()) {
+            rule.pattern = int(patterns.size());
+            patterns.push_back(rule.search);
+            rulesOfPattern.emplace_back();
+        } else {
+            rule.pattern = int(it - patterns.begin());
+        }
+        rulesOfPattern[std::size_t(rule.pattern)].push_back(int(r));
+    }
+
+    // Character classes of every character the search texts hold (all below U+0100).
+    for (const QString &p : patterns)
+        for (QChar c : p) {
+            Q_ASSERT(c.unicode() < 256);
+            if (classOf[c.unicode()] == 0)
+                classOf[c.unicode()] = std::uint8_t(classCount++);
+        }
+    const std::size_t k = std::size_t(classCount);
+
+    // The trie.
+    next_.assign(k, -1);
+    ending.assign(1, -1);
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+        std::int32_t node = 0;
+        for (QChar c : patterns[p]) {
+            const std::size_t at = std::size_t(node) * k + std::size_t(charClass(c));
+            if (next_[at] < 0) {
+                next_[at] = std::int32_t(ending.size());
+                ending.push_back(-1);
+                next_.resize(next_.size() + k, -1);
             }
-            step.needs = firstGroup ? group.needs : (step.needs & group.needs);
-            firstGroup = false;
+            node = next_[at];
+        }
+        ending[std::size_t(node)] = std::int32_t(p);
+    }
+
+    // Failure links breadth first, turning the trie into a full transition table.
+    const std::size_t nodes = ending.size();
+    std::vector<std::int32_t> fail(nodes, 0);
+    dictLink.assign(nodes, -1);
+    std::vector<std::int32_t> queue;
+    queue.reserve(nodes);
+    for (std::size_t c = 0; c < k; ++c) {
+        std::int32_t &t = next_[c];
+        if (t < 0) {
+            t = 0;
+        } else {
+            fail[std::size_t(t)] = 0;
+            queue.push_back(t);
+        }
+    }
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::int32_t u = queue[head];
+        const std::int32_t f = fail[std::size_t(u)];
+        dictLink[std::size_t(u)] = ending[std::size_t(f)] >= 0 ? f : dictLink[std::size_t(f)];
+        for (std::size_t c = 0; c < k; ++c) {
+            std::int32_t &t = next_[std::size_t(u) * k + c];
+            const std::int32_t viaFail = next_[std::size_t(f) * k + c];
+            if (t < 0) {
+                t = viaFail;
+            } else {
+                fail[std::size_t(t)] = viaFail;
+                queue.push_back(t);
+            }
         }
     }
 }

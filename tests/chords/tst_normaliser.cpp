@@ -195,6 +195,89 @@ void TestNormaliser::normaliseOnce_data()
     QTest::newRow("A6 over Ab") << S("A6/Ab") << S("A6/G#");
     QTest::newRow("G7 over D#") << S("G7/D#") << S("G7/Eb");
     QTest::newRow("Gm over C#") << S("Gm/C#") << S("Gm/Db");
+
+    // Every half-diminished row, chord at the end of the input.
+    QTest::newRow("half-diminished Am/F#") << S("Am/F#") << S("F#m5b/7");
+    QTest::newRow("half-diminished Am/Gb") << S("Am/Gb") << S("Gbm5b/7");
+    QTest::newRow("half-diminished A#m/G") << S("A#m/G") << S("Gm5b/7");
+    QTest::newRow("half-diminished Bbm/G") << S("Bbm/G") << S("Gm5b/7");
+    QTest::newRow("half-diminished Bm/G#") << S("Bm/G#") << S("G#m5b/7");
+    QTest::newRow("half-diminished Bm/Ab") << S("Bm/Ab") << S("Abm5b/7");
+    QTest::newRow("half-diminished Cm/A") << S("Cm/A") << S("Am5b/7");
+    QTest::newRow("half-diminished C#m/A#") << S("C#m/A#") << S("A#m5b/7");
+    QTest::newRow("half-diminished C#m/Bb") << S("C#m/Bb") << S("Bbm5b/7");
+    QTest::newRow("half-diminished Dbm/A#") << S("Dbm/A#") << S("A#m5b/7");
+    QTest::newRow("half-diminished Dbm/Bb") << S("Dbm/Bb") << S("Bbm5b/7");
+    QTest::newRow("half-diminished Dm/B") << S("Dm/B") << S("Bm5b/7");
+    QTest::newRow("half-diminished D#m/C") << S("D#m/C") << S("Cm5b/7");
+    QTest::newRow("half-diminished Ebm/C") << S("Ebm/C") << S("Cm5b/7");
+    QTest::newRow("half-diminished Em/C#") << S("Em/C#") << S("C#m5b/7");
+    QTest::newRow("half-diminished Em/Db") << S("Em/Db") << S("Dbm5b/7");
+    QTest::newRow("half-diminished Fm/D") << S("Fm/D") << S("Dm5b/7");
+    QTest::newRow("half-diminished F#m/D#") << S("F#m/D#") << S("D#m5b/7");
+    QTest::newRow("half-diminished F#m/Eb") << S("F#m/Eb") << S("Ebm5b/7");
+    QTest::newRow("half-diminished Gbm/D#") << S("Gbm/D#") << S("D#m5b/7");
+    QTest::newRow("half-diminished Gbm/Eb") << S("Gbm/Eb") << S("Ebm5b/7");
+    QTest::newRow("half-diminished Gm/E") << S("Gm/E") << S("Em5b/7");
+    QTest::newRow("half-diminished G#m/F") << S("G#m/F") << S("Fm5b/7");
+    QTest::newRow("half-diminished Abm/F") << S("Abm/F") << S("Fm5b/7");
+
+    // Every slash-bass respelling (C, Cm, F and Fm over a sharp are respelled one step earlier).
+    QTest::newRow("respelling A/A#") << S("A/A#") << S("A/Bb");
+    QTest::newRow("respelling Am/A#") << S("Am/A#") << S("Am/Bb");
+    QTest::newRow("respelling C/C#") << S("C/C#") << S("C/Db");
+    QTest::newRow("respelling Cm/C#") << S("Cm/C#") << S("Cm/Db");
+    QTest::newRow("respelling D/D#") << S("D/D#") << S("D/Eb");
+    QTest::newRow("respelling Dm/D#") << S("Dm/D#") << S("Dm/Eb");
+    QTest::newRow("respelling F/F#") << S("F/F#") << S("F/Gb");
+    QTest::newRow("respelling Fm/F#") << S("Fm/F#") << S("Fm/Gb");
+    QTest::newRow("respelling G/G#") << S("G/G#") << S("G/Ab");
+    QTest::newRow("respelling Gm/G#") << S("Gm/G#") << S("Gm/Ab");
+    QTest::newRow("respelling C9/A#") << S("C9/A#") << S("C9/Bb");
+    QTest::newRow("respelling Cm9/A#") << S("Cm9/A#") << S("Cm9/Bb");
+    QTest::newRow("respelling F9/D#") << S("F9/D#") << S("F9/Eb");
+    QTest::newRow("respelling Fm9/D#") << S("Fm9/D#") << S("Fm9/Eb");
+    QTest::newRow("respelling A6/A#") << S("A6/A#") << S("A6/Bb");
+    QTest::newRow("respelling Am6/A#") << S("Am6/A#") << S("Am6/Bb");
+    QTest::newRow("respelling C6/C#") << S("C6/C#") << S("C6/Db");
+    QTest::newRow("respelling Cm6/C#") << S("Cm6/C#") << S("Cm6/Db");
+    QTest::newRow("respelling D6/D#") << S("D6/D#") << S("D6/Eb");
+    QTest::newRow("respelling Dm6/D#") << S("Dm6/D#") << S("Dm6/Eb");
+    QTest::newRow("respelling F6/F#") << S("F6/F#") << S("F6/Gb");
+    QTest::newRow("respelling Fm6/F#") << S("Fm6/F#") << S("Fm6/Gb");
+    QTest::newRow("respelling G6/G#") << S("G6/G#") << S("G6/Ab");
+    QTest::newRow("respelling Gm6/G#") << S("Gm6/G#") << S("Gm6/Ab");
+    QTest::newRow("respelling A6/Ab") << S("A6/Ab") << S("A6/G#");
+    QTest::newRow("respelling B6/Bb") << S("B6/Bb") << S("B6/A#");
+    QTest::newRow("respelling D6/Db") << S("D6/Db") << S("D6/C#");
+    QTest::newRow("respelling E6/Eb") << S("E6/Eb") << S("E6/D#");
+    QTest::newRow("respelling G6/Gb") << S("G6/Gb") << S("G6/F#");
+    QTest::newRow("respelling G7/D#") << S("G7/D#") << S("G7/Eb");
+    QTest::newRow("respelling Gm7/D#") << S("Gm7/D#") << S("Gm7/Eb");
+    QTest::newRow("respelling G/A#") << S("G/A#") << S("G/Bb");
+    QTest::newRow("respelling Gm/A#") << S("Gm/A#") << S("Gm/Bb");
+    QTest::newRow("respelling G/C#") << S("G/C#") << S("G/Db");
+    QTest::newRow("respelling Gm/C#") << S("Gm/C#") << S("Gm/Db");
+    QTest::newRow("respelling G/D#") << S("G/D#") << S("G/Eb");
+
+    // Every major third as a bass.
+    QTest::newRow("third of A") << S("A/3 C") << S("A/C# C");
+    QTest::newRow("third of A#") << S("A#/3 C") << S("A#/D C");
+    QTest::newRow("third of Bb") << S("Bb/3 C") << S("Bb/D C");
+    QTest::newRow("third of B") << S("B/3 C") << S("B/D# C");
+    QTest::newRow("third of C") << S("C/3 C") << S("C/E C");
+    QTest::newRow("third of C#") << S("C#/3 C") << S("C#/F C");
+    QTest::newRow("third of Db") << S("Db/3 C") << S("Db/F C");
+    QTest::newRow("third of D") << S("D/3 C") << S("D/F# C");
+    QTest::newRow("third of D#") << S("D#/3 C") << S("D#/G C");
+    QTest::newRow("third of Eb") << S("Eb/3 C") << S("Eb/G C");
+    QTest::newRow("third of E") << S("E/3 C") << S("E/G# C");
+    QTest::newRow("third of F") << S("F/3 C") << S("F/A C");
+    QTest::newRow("third of F#") << S("F#/3 C") << S("F#/A# C");
+    QTest::newRow("third of Gb") << S("Gb/3 C") << S("Gb/Bb C");
+    QTest::newRow("third of G") << S("G/3 C") << S("G/B C");
+    QTest::newRow("third of G#") << S("G#/3 C") << S("G#/C C");
+    QTest::newRow("third of Ab") << S("Ab/3 C") << S("Ab/C C");
 }
 
 void TestNormaliser::normaliseOnce()
