@@ -31,9 +31,22 @@ bool isKeyLine(const QString &line, QString *key, QString *value)
         return false;
     if (key)
         *key = t.left(eq).trimmed();
-    if (value)
-        *value = t.mid(eq + 1).trimmed();
+    if (value) {
+        QString v = t.mid(eq + 1).trimmed();
+        // One pair of surrounding quotes protects blanks at the ends.
+        if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+            v = v.mid(1, v.size() - 2);
+        *value = v;
+    }
     return true;
+}
+
+// The value as written, so that it reads back the same.
+QString quoted(const QString &value)
+{
+    const bool edgeBlank = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+    const bool inQuotes = value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
+    return edgeBlank || inQuotes ? QLatin1Char('"') + value + QLatin1Char('"') : value;
 }
 
 bool breaksLine(const QString &s)
@@ -166,7 +179,7 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
     if (breaksLine(value))
         return false;
 
-    const QString line = k + QLatin1Char('=') + value;
+    const QString line = k + QLatin1Char('=') + quoted(value);
     int s = findSection(sec);
     if (s < 0) {
         m_lines.append(QLatin1Char('[') + sec + QLatin1Char(']'));

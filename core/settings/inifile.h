@@ -1,7 +1,9 @@
 #pragma once
 // A small INI file of our own: section headers and keys are written literally
 // ("[Recent Files]", "RecentFile1=..."), names are matched without regard to case, values
-// are read with their surrounding blanks removed, and every line the program does not
+// are read with their surrounding blanks and then one pair of surrounding double quotes
+// removed (a value that needs them is written in quotes, so every value reads back as it
+// was written), and every line the program does not
 // change (other sections, other keys, comments) is written back as it was. Saving goes
 // through QSaveFile, so a failed write leaves the old file whole.
 //

@@ -123,6 +123,9 @@ void TestSettings::iniRead_data()
     QTest::newRow("empty value") << "[A]\nk=\n" << "A" << "k" << "";
     QTest::newRow("CR LF lines") << "[A]\r\nk=v\r\n" << "A" << "k" << "v";
     QTest::newRow("unfinished last line") << "[A]\nk=v" << "A" << "k" << "v";
+    QTest::newRow("quotes keep blanks") << "[A]\nk= \" /a b \" \n" << "A" << "k" << " /a b ";
+    QTest::newRow("lone quote stays") << "[A]\nk=\"\n" << "A" << "k" << "\"";
+    QTest::newRow("one pair only") << "[A]\nk=\"\"x\"\"\n" << "A" << "k" << "\"x\"";
 }
 
 void TestSettings::iniRead()
@@ -160,6 +163,12 @@ void TestSettings::iniWrite_data()
             << "[option]\ntela=1\n" << "Option" << "Tela" << "0" << "[option]\nTela=0\n";
     QTest::newRow("lines it does not know stay")
             << "[A]\nnot a key line\nx=1\n" << "A" << "x" << "2" << "[A]\nnot a key line\nx=2\n";
+    QTest::newRow("blank at the end of a path kept")
+            << "" << "Recent Files" << "RecentFile1" << "/songs/a.kvn " << "[Recent Files]\nRecentFile1=\"/songs/a.kvn \"\n";
+    QTest::newRow("value in quotes kept")
+            << "" << "A" << "k" << "\"q\"" << "[A]\nk=\"\"q\"\"\n";
+    QTest::newRow("inner quotes need none")
+            << "" << "A" << "k" << "a \"b\" c" << "[A]\nk=a \"b\" c\n";
     QTest::newRow("CR LF file comes back with LF")
             << "[A]\r\nx=1\r\n" << "A" << "x" << "2" << "[A]\nx=2\n";
 }
@@ -508,6 +517,10 @@ void TestSettings::recentScenarios_data()
                 << (QStringList{longPath} + QStringList(7, "-")) << items({1}, {longPath})
                 << false << true << 0 << false;
     }
+    QTest::newRow("path ending in a blank kept")
+            << QByteArray("<none>") << QStringList{"startup", "open:/s/a.kvn ", "load"}
+            << (QStringList{"/s/a.kvn "} + QStringList(7, "-")) << items({1}, {"/s/a.kvn "})
+            << false << true << 0 << false;
     QTest::newRow("corrupt file reads as empty")
             << QByteArray("@corrupt-binary.ini") << QStringList{"startup"} << dash8
             << QStringList{} << true << false << 0 << true;
