@@ -17,8 +17,9 @@ QString ExtractFileTitle(const QString &path);
 QString ExtractFileExt(const QString &path);
 
 // Writes text in the ANSI code page (Windows-1252; characters it lacks become '?')
-// followed by CR LF, replacing the file atomically. Returns false, with the reason in
-// *error when given, when the file could not be written; the old file is then untouched.
+// followed by CR LF, replacing the file atomically (in place only when its folder does not
+// let us create files). Returns false, with the reason in *error when given, when the file
+// could not be written; the old file is then untouched.
 bool WriteTextFile(const QString &text, const QString &path, QString *error = nullptr);
 
 // True when the file system knows the path (file or folder). A missing file, folder or

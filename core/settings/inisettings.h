@@ -14,6 +14,7 @@ inline const QString LucidaConsole = QStringLiteral("Lucida Console");
 // Value of key in section of SettingsIni; "" when missing (or the file cannot be read).
 QString ReadIni(const QString &section, const QString &key, QString *error = nullptr);
 // Writes the value into SettingsIni, keeping the rest of the file. False when it failed.
+// A corrupt file is replaced by a sound one holding the value: true, and *error says so.
 bool WriteIni(const QString &section, const QString &key, const QString &value,
               QString *error = nullptr);
 
