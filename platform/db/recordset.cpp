@@ -33,7 +33,7 @@ Recordset::Recordset(QObject *parent) : QObject(parent), m_connection(newConnect
 
 Recordset::~Recordset()
 {
-    close();
+    release();
 }
 
 bool Recordset::fail(const QString &message)
@@ -79,6 +79,14 @@ bool Recordset::open(const QString &databasePath)
 }
 
 void Recordset::close()
+{
+    const bool hadRows = !m_rows.isEmpty();
+    release();
+    if (hadRows)
+        emit refreshed();
+}
+
+void Recordset::release()
 {
     m_rows.clear();
     m_rowids.clear();

@@ -27,6 +27,7 @@ public:
     // Opens the database file read-only; false, with errorString(), when the file is missing,
     // cannot be read or is no SQLite database. Closes an earlier one first.
     bool open(const QString &databasePath);
+    // Closes the database; the recordset is then empty (a view showing it is told).
     void close();
     bool isOpen() const;
     QString databasePath() const { return m_path; }
@@ -88,6 +89,7 @@ signals:
 
 private:
     bool fail(const QString &message);
+    void release();
     QString m_connection;
     QString m_path;
     QString m_source;

@@ -1,6 +1,7 @@
 // The recordset over SQLite: read-only opening, rowid order, the moves, the forward search
 // with EOF/BOF, fields by name, and the moved signal.
 #include "recordset.h"
+#include "recordsetmodel.h"
 
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -69,6 +70,7 @@ private slots:
     void emptyTable();
     void readOnly();
     void notOpened();
+    void gridModel();
 
 private:
     QTemporaryDir m_dir;
@@ -300,6 +302,37 @@ void TstRecordset::notOpened()
     QVERIFY(!rs.errorString().isEmpty());
     QVERIFY(rs.isEof() && rs.isBof());
     QVERIFY(!rs.moveLast());
+}
+
+void TstRecordset::gridModel()
+{
+    Recordset rs;
+    QVERIFY(rs.open(m_db));
+    rs.setRecordSource(Source);
+    kv::platform::RecordsetModel model(&rs, {{QStringLiteral("Fname"), QStringLiteral("Chords")},
+                                             {QStringLiteral("course"), QStringLiteral("Course")}});
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(rs.refresh());
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Chords"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Course"));
+    QCOMPARE(model.data(model.index(2, 0)).toString(), QStringLiteral("C7"));
+    QCOMPARE(model.data(model.index(3, 1)).toString(), QStringLiteral("A major again"));
+    QVERIFY(!model.data(model.index(9, 0)).isValid());
+    // The grid follows the recordset when it closes, and to another database.
+    rs.close();
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(reset.count(), 2);
+    QVERIFY(rs.open(m_db));
+    QVERIFY(rs.refresh());
+    QCOMPARE(model.rowCount(), 5);
+    QVERIFY(rs.open(makeDatabase(m_dir, QStringLiteral("empty2.db"), true)));
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(rs.refresh());
+    QCOMPARE(model.rowCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstRecordset)
