@@ -20,6 +20,7 @@ private slots:
     void re_data();
     void re();
     void reDiffersFromPlainReplace();
+    void reEndsOnARunawayRewrite();
 
     void normaliseOnce_data();
     void normaliseOnce();
@@ -77,6 +78,16 @@ void TestNormaliser::reDiffersFromPlainReplace()
     plain.replace(S("7/4"), S("4/7"));
     QCOMPARE(plain, S("7/4/7"));
     QCOMPARE(Re(S("7/7/4"), S("7/4"), S("4/7")), S("4/7/7"));
+}
+
+void TestNormaliser::reEndsOnARunawayRewrite()
+{
+    // Each replacement doubles the b's in front of the a's: without a bound this would
+    // run for 2^40 replacements. The call must end, with the rewrite stopped part way.
+    const QString text = QString(40, u'a') + S("b");
+    const QString out = Re(text, S("ab"), S("bba"));
+    QVERIFY(out.contains(S("ab")));
+    QVERIFY(out.size() < 100000);
 }
 
 void TestNormaliser::normaliseOnce_data()
