@@ -336,7 +336,9 @@ bool Parser::closeGroup()
     const Dest dest = top().dest;
     if (dest == Dest::FontTable && fontOpen_ && !font_.name.isEmpty()) {
         // an entry whose name lacks the closing ';'
-        fonts_.insert(fontNum_, font_);
+        font_.name = font_.name.trimmed();
+        if (!font_.name.isEmpty())
+            fonts_.insert(fontNum_, font_);
         fontOpen_ = false;
     } else if (dest == Dest::ShapeName) {
         lastShapeName_ = shapeName_.trimmed();
@@ -589,6 +591,8 @@ void Parser::handleWord(std::string_view name, bool hasParam, int param)
     case Dest::FontTable:
         switch (kw) {
         case Kw::F:
+            flushBytes();
+            font_.name = font_.name.trimmed();
             if (fontOpen_ && !font_.name.isEmpty())
                 fonts_.insert(fontNum_, font_);
             fontNum_ = param;
@@ -772,7 +776,8 @@ void Parser::textByte(unsigned char b, bool raw)
         flushBytes();
         if (fontOpen_) {
             font_.name = font_.name.trimmed();
-            fonts_.insert(fontNum_, font_);
+            if (!font_.name.isEmpty())
+                fonts_.insert(fontNum_, font_);
             fontOpen_ = false;
         }
         return;

@@ -72,6 +72,7 @@ private:
     }
     void text(QStringView s, QByteArray &out);
     void paragraphStart(const QTextBlock &block);
+    static void fontName(const QString &name, QByteArray &out);
 
     const QTextDocument &doc_;
     const QFont defaultFont_;
@@ -98,11 +99,11 @@ RunState Writer::stateOf(const QTextCharFormat &f)
     s.font = fontIndex(family);
 
     double points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : 0.0;
-    if (points <= 0)
+    if (!(points > 0) || !std::isfinite(points))
         points = defaultFont_.pointSizeF();
-    if (points <= 0)
+    if (!(points > 0) || !std::isfinite(points))
         points = 12;
-    s.halfPoints = std::clamp(int(std::lround(points * 2)), 1, 3276);
+    s.halfPoints = int(std::lround(std::clamp(points * 2, 1.0, 3276.0)));
 
     s.fg = f.hasProperty(QTextFormat::ForegroundBrush) ? colorIndex(f.foreground()) : 0;
     s.bg = f.hasProperty(QTextFormat::BackgroundBrush) ? colorIndex(f.background()) : 0;
@@ -177,6 +178,32 @@ void Writer::text(QStringView s, QByteArray &out)
     }
 }
 
+// A font name ends at ';' and holds no control words, so those characters go as bytes
+// or \uN escapes.
+void Writer::fontName(const QString &name, QByteArray &out)
+{
+    static const char hexDigits[] = "0123456789abcdef";
+    for (const QChar qc : name) {
+        const char16_t c = qc.unicode();
+        if (c >= 0x20 && c < 0x7F && c != ';') {
+            if (c == '\\' || c == '{' || c == '}')
+                out.append('\\');
+            out.append(char(c));
+            continue;
+        }
+        const int byte = c < 0x20 || c == ';' ? int(c) : detail::unicodeToCp1252(c);
+        if (byte >= 0) {
+            out.append("\\'");
+            out.append(hexDigits[byte >> 4]);
+            out.append(hexDigits[byte & 0xF]);
+        } else {
+            out.append("\\u");
+            out.append(QByteArray::number(int(static_cast<short>(c))));
+            out.append('?');
+        }
+    }
+}
+
 void Writer::paragraphStart(const QTextBlock &block)
 {
     body_.append("\\pard");
@@ -236,13 +263,7 @@ QByteArray Writer::document(int from, int to, const std::optional<QColor> &backg
         out.append("{\\f");
         out.append(QByteArray::number(i));
         out.append("\\fnil\\fcharset0 ");
-        pendingSpace_ = false;
-        QString name = fonts_.at(i);
-        name.replace(QLatin1Char(';'), QLatin1String("\u0001"));
-        QByteArray escaped;
-        text(name, escaped);
-        escaped.replace("\\'01", "\\'3b");   // a ';' would end the name
-        out.append(escaped);
+        fontName(fonts_.at(i), out);
         out.append(";}");
     }
     out.append("}\r\n{\\colortbl ;");
