@@ -3,7 +3,6 @@
 #include "normaliser_tables.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -55,17 +54,13 @@ private:
 
     // Aho-Corasick automaton over character classes; class 0 is any character that no
     // search text holds.
-    std::array<std::uint8_t, 256> classOf{};
+    std::vector<std::uint8_t> classOf = std::vector<std::uint8_t>(0x10000, 0);
     int classCount = 1;
     std::vector<std::int32_t> next_;     // node * classCount + class -> node
     std::vector<std::int32_t> ending;    // pattern that ends at the node, or -1
     std::vector<std::int32_t> dictLink;  // nearest node on the failure chain with a pattern, or -1
 
-    int charClass(QChar c) const
-    {
-        const char16_t u = c.unicode();
-        return u < 256 ? classOf[u] : 0;
-    }
+    int charClass(QChar c) const { return classOf[c.unicode()]; }
 
     // Smallest rule index >= from whose search text occurs in s, or -1.
     int firstFiring(const QString &s, int from) const
@@ -216,13 +211,13 @@ void Program::compile()
         rulesOfPattern[std::size_t(rule.pattern)].push_back(int(r));
     }
 
-    // Character classes of every character the search texts hold (all below U+0100).
+    // One class for each character the search texts hold (a few dozen).
     for (const QString &p : patterns)
-        for (QChar c : p) {
-            Q_ASSERT(c.unicode() < 256);
-            if (classOf[c.unicode()] == 0)
+        for (QChar c : p)
+            if (classOf[c.unicode()] == 0) {
+                Q_ASSERT(classCount < 255);
                 classOf[c.unicode()] = std::uint8_t(classCount++);
-        }
+            }
     const std::size_t k = std::size_t(classCount);
 
     // The trie.

@@ -144,6 +144,7 @@ void TestTransposer::transposeLine_data()
     QTest::newRow("bass after slash moves once") << S("A/C#") << down << false << S("G#/C");
     QTest::newRow("bass after slash, up with flats") << S("F#m7/C#") << up << true << S("Gm7/D");
     QTest::newRow("every chord pushed") << S("D E G A B C F") << down << true << S("Db Eb Gb Ab Bb B E");
+    QTest::newRow("every chord pushed, sharps") << S("D E G A B C F") << down << false << S("C# D# F# G# A# B E");
     QTest::newRow("push does not reach a distant chord") << S("C  G      D") << up << false << S("C# G#     D#");
     QTest::newRow("push cascades") << S("A B C") << up << false << S("A# C C#");
     QTest::newRow("shorter chords keep their columns") << S("Bb Eb Ab") << up << true << S("B  E  A");
