@@ -69,17 +69,18 @@ QString toDocumentText(const QString &text)
 }
 
 // Document characters (selectedText form) to the box's Text form.
-QString toBoxText(const QString &raw, QStringView paragraphBreak = u"\r\n")
+QString toBoxText(QStringView raw, QStringView paragraphBreak = u"\r\n")
 {
-    QString out;
-    out.reserve(raw.size() + raw.size() / 16);
+    const qsizetype breaks = raw.count(kParagraph);
+    QString out(raw.size() + breaks * (paragraphBreak.size() - 1), Qt::Uninitialized);
+    QChar *o = out.data();
     for (QChar ch : raw) {
-        if (ch == kParagraph)
-            out.append(paragraphBreak);
-        else if (ch == kLineSep)
-            out.append(kVerticalTab);
-        else
-            out.append(ch);
+        if (ch == kParagraph) {
+            for (QChar b : paragraphBreak)
+                *o++ = b;
+        } else {
+            *o++ = (ch == kLineSep) ? kVerticalTab : ch;
+        }
     }
     return out;
 }
@@ -216,7 +217,8 @@ struct RichTextBox::Private
         return doc()->findBlockByNumber(lo);
     }
 
-    int boxLength() const { return text().size(); }
+    // Every block but the last ends in a break counted twice.
+    int boxLength() const { return docEnd() + doc()->blockCount() - 1; }
 
     // The LF of a CR LF has no Qt position of its own: a start rounds down to the break,
     // an end rounds up past it.
@@ -528,7 +530,7 @@ void RichTextBox::setSelLength(int length)
 
 QString RichTextBox::SelText() const
 {
-    return d->text().mid(SelStart(), SelLength());
+    return toBoxText(textCursor().selectedText());
 }
 
 void RichTextBox::setSelText(const QString &text)
@@ -877,11 +879,29 @@ QString RichTextBox::LineText(int line) const
 
 int RichTextBox::FirstVisibleLine() const
 {
+    // The first display line whose bottom lies below the top of the viewport.
     const qreal y = verticalScrollBar()->value();
     d->ensureLines();
-    const int pos = document()->documentLayout()->hitTest(QPointF(document()->documentMargin(), y),
-                                                         Qt::FuzzyHit);
-    return pos < 0 ? 0 : LineFromChar(d->toBox(pos));
+    const QTextDocument *doc = document();
+    auto bottomOf = [](const QTextBlock &b) {
+        const QTextLayout *lay = b.layout();
+        return lay->position().y() + lay->boundingRect().bottom();
+    };
+    int lo = 0, hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (bottomOf(doc->findBlockByNumber(mid)) > y)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    const QTextBlock b = doc->findBlockByNumber(lo);
+    const QTextLayout *lay = b.layout();
+    int k = 0;
+    const int count = d->linesOf(b);
+    while (k + 1 < count && lay->position().y() + lay->lineAt(k).rect().bottom() <= y)
+        ++k;
+    return d->firstLine[b.blockNumber()] + k;
 }
 
 // --- edit commands -------------------------------------------------------------------

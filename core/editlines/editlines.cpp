@@ -1,0 +1,161 @@
+#include "editlines.h"
+
+#include "richtextbox.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+bool isBlank(QStringView line)
+{
+    for (QChar ch : line)
+        if (ch != u' ')
+            return false;
+    return true;
+}
+
+QString trimSpaces(const QString &s)
+{
+    qsizetype from = 0, to = s.size();
+    while (from < to && s.at(from) == u' ')
+        ++from;
+    while (to > from && s.at(to - 1) == u' ')
+        --to;
+    return s.mid(from, to - from);
+}
+
+// Holds repaints of the box and shows the hourglass while a remover runs.
+class BusyGuard
+{
+public:
+    explicit BusyGuard(RichTextBox &box) : m_box(box), m_wasEnabled(box.updatesEnabled())
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_box.setUpdatesEnabled(false);
+    }
+    ~BusyGuard()
+    {
+        m_box.setUpdatesEnabled(m_wasEnabled);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    BusyGuard(const BusyGuard &) = delete;
+    BusyGuard &operator=(const BusyGuard &) = delete;
+
+private:
+    RichTextBox &m_box;
+    bool m_wasEnabled;
+};
+
+} // namespace
+
+int GetLineCount(const RichTextBox &box)
+{
+    return box.LineCount();
+}
+
+int GetLineFromChar(const RichTextBox &box, int index)
+{
+    return box.LineFromChar(index);
+}
+
+int GetLineLength(const RichTextBox &box, int index)
+{
+    return box.LineLength(index);
+}
+
+QString GetLineText(const RichTextBox &box, int index, bool trimmed)
+{
+    const QString line = box.LineText(box.LineFromChar(index));
+    return trimmed ? trimSpaces(line) : line;
+}
+
+QVariant GetFirstVisibleLine(const RichTextBox &box, int kind)
+{
+    if (kind == 2)
+        return box.FirstVisibleLine();
+    if (kind == 8)
+        return QStringLiteral("");
+    return {};
+}
+
+void RemoveBlankLines(RichTextBox &box)
+{
+    const QString text = box.Text();
+    if (text.isEmpty())
+        return;
+    BusyGuard busy(box);
+    QString kept;
+    kept.reserve(text.size());
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype brk = text.indexOf(u"\r\n", pos);
+        if (brk < 0)
+            break; // text after the last line break is dropped
+        const QStringView line = QStringView(text).mid(pos, brk - pos);
+        if (!isBlank(line)) {
+            kept.append(line);
+            kept.append(u"\r\n");
+        }
+        pos = brk + 2;
+    }
+    box.setText(kept);
+}
+
+bool RemoveBlankLinesRtf(RichTextBox &box, bool *ran)
+{
+    if (ran)
+        *ran = false;
+    const QString text = box.Text();
+    bool onlyBlanks = true;
+    for (QChar ch : text) {
+        if (ch != u' ' && ch != u'\r' && ch != u'\n') {
+            onlyBlanks = false;
+            break;
+        }
+    }
+    if (onlyBlanks)
+        return false;
+    if (ran)
+        *ran = true;
+
+    QTextDocument *doc = box.document();
+    const QTextBlock last = doc->lastBlock();
+    bool met = isBlank(last.text());
+    bool removedAny = false;
+
+    QTextCursor c(doc);
+    // From the end backwards, so the positions of the blocks still to visit stay put.
+    for (QTextBlock b = last.previous(); b.isValid();) {
+        const QTextBlock prev = b.previous();
+        if (isBlank(b.text())) {
+            if (!removedAny) {
+                c.beginEditBlock();
+                removedAny = true;
+            }
+            // Deleting the block with its break merges the next block into it; the merged
+            // block takes back the next block's own paragraph and character formats.
+            const QTextBlock next = b.next();
+            const QTextBlockFormat nextFormat = next.blockFormat();
+            const QTextCharFormat nextCharFormat = next.charFormat();
+            const int at = b.position();
+            c.setPosition(at);
+            c.setPosition(next.position(), QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+            c.setBlockFormat(nextFormat);
+            c.setBlockCharFormat(nextCharFormat);
+            met = true;
+        }
+        b = prev;
+    }
+    if (removedAny) {
+        c.endEditBlock();
+        QTextCursor caret(doc);
+        caret.setPosition(0);
+        box.setTextCursor(caret);
+    }
+    return met;
+}
