@@ -172,6 +172,7 @@ private:
     QString m_commandLine;
     QString m_currentFile, m_currentExt, m_lastOpenDir, m_lastOpenExt, m_lastSaveDir;
     QString m_notationFont;
+    QString m_settingsError;
     QString m_dialogFileName;        // the file dialogs keep the last name chosen
 
     std::vector<Snapshot> m_undo;    // position p is m_undo[p - 1]

@@ -205,8 +205,13 @@ void Form1::Form_Load()
     copyRecentToMenu();
     showRecentError();
 
-    // Step 13.
+    // Step 13; a settings file that cannot be read gives the default font, and says so once.
     ApplyNotationFontOption();
+    if (!m_settingsError.isEmpty())
+        dlg().messageBox(QStringLiteral("The settings file could not be read; the default "
+                                        "notation font is used:\r\n")
+                             + m_settingsError,
+                         MsgButtons::OK, MsgIcon::Exclamation, AppTitle);
 
     // Step 14: the splash window, once there is one, is hidden here.
 }
@@ -269,7 +274,8 @@ void Form1::ResetKeyState()
 void Form1::ApplyNotationFontOption()
 {
     // The chord worker window takes this font name when it is created.
-    m_notationFont = ::NotationFont();
+    m_settingsError.clear();
+    m_notationFont = ::NotationFont(&m_settingsError);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

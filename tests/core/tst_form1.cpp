@@ -1140,6 +1140,7 @@ void TestForm1::notationFont_data()
     QTest::newRow("1") << "1" << "Lucida Console";
     QTest::newRow("abc") << "abc" << "Lucida Console";
     QTest::newRow("missing") << "<none>" << "Lucida Console";
+    QTest::newRow("corrupt settings file") << "<corrupt>" << "Lucida Console";
 }
 
 void TestForm1::notationFont()
@@ -1147,11 +1148,19 @@ void TestForm1::notationFont()
     QFETCH(QString, tela);
     QFETCH(QString, font);
 
-    if (tela != QLatin1String("<none>"))
+    const bool corrupt = tela == QLatin1String("<corrupt>");
+    if (corrupt) {
+        QVERIFY(EnsureConfigFolder());
+        writeFile(SettingsIni(), QByteArray("[Option]\nTela=0\n\0\0\0\xff", 20));
+    } else if (tela != QLatin1String("<none>")) {
         QVERIFY(WriteIni(QStringLiteral("Option"), QStringLiteral("Tela"), tela));
+    }
     Env env;
     Form1 &f = *env.form;
     QCOMPARE(f.NotationFont(), font);
+    // Start-up says once that the settings could not be read, and goes on.
+    QCOMPARE(env.messages(), corrupt ? 1 : 0);
+    QCOMPARE(f.UndoLast(), 1);
 
     // New resets the caret formatting to the notation font, 10 points, black, not bold.
     env.type(QStringLiteral("x"));
@@ -1166,6 +1175,12 @@ void TestForm1::notationFont()
     QCOMPARE(f.rtftext->SelBold().toBool(), false);
     QVERIFY(!f.KeyChangeCommandsEnabled());
     QCOMPARE(f.Rb1->Text(), QString());
+    // What is typed next takes that formatting.
+    QTest::keyClicks(f.rtftext, QStringLiteral("Em"));
+    f.rtftext->setSelStart(0);
+    f.rtftext->setSelLength(2);
+    QCOMPARE(f.rtftext->SelFontName().toString(), font);
+    QCOMPARE(f.rtftext->SelBold().toBool(), false);
 }
 
 QTEST_MAIN(TestForm1)
