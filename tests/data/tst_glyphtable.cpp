@@ -42,6 +42,15 @@ void TstGlyphTable::wholeTable()
                 ++twice;
     QCOMPARE(twice, 42);
     QVERIFY(t.characters().contains(kv::data::NoFingeringMark));
+    // Each glyph sits at the code point of its Windows-1252 character.
+    const QString cp1252High = QStringLiteral(
+        "\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u017D"
+        "\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178");
+    for (QChar c : t.characters()) {
+        const ushort u = c.unicode();
+        QVERIFY2((u > 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF) || cp1252High.contains(c),
+                 qPrintable(QStringLiteral("U+%1").arg(u, 4, 16, QLatin1Char('0'))));
+    }
     QVERIFY(t.item(-1).isEmpty());
     QVERIFY(t.item(564).isEmpty());
     QVERIFY(t.item(6, 0).isEmpty());

@@ -71,6 +71,7 @@ private slots:
     void readOnly();
     void notOpened();
     void gridModel();
+    void otherRecordSource();
 
 private:
     QTemporaryDir m_dir;
@@ -333,6 +334,25 @@ void TstRecordset::gridModel()
     QCOMPARE(model.rowCount(), 0);
     QVERIFY(rs.refresh());
     QCOMPARE(model.rowCount(), 0);
+}
+
+void TstRecordset::otherRecordSource()
+{
+    // A query other than a plain read of one table keeps its own order; finds still work.
+    Recordset rs;
+    QVERIFY(rs.open(m_db));
+    rs.setRecordSource(QStringLiteral("select Fname, Course from Borrower order by Fname desc"));
+    QVERIFY(rs.refresh());
+    QCOMPARE(rs.recordCount(), 5);
+    QCOMPARE(rs.fieldText(QStringLiteral("Fname")).value_or(QString()), QStringLiteral("X'Y"));
+    QVERIFY(rs.findFname(QStringLiteral("A")));
+    QCOMPARE(rs.position(), 3);
+    QVERIFY(rs.moveNext());
+    QVERIFY(rs.findFname(QStringLiteral("A")));
+    QCOMPARE(rs.position(), 4);
+    QVERIFY(rs.moveNext() == false && rs.isEof());
+    QVERIFY(!rs.findFname(QStringLiteral("A")));
+    QVERIFY(!rs.fieldText(QStringLiteral("Refum")).has_value());
 }
 
 QTEST_GUILESS_MAIN(TstRecordset)
