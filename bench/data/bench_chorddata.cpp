@@ -16,7 +16,7 @@ const QString Source = QStringLiteral(
 void BM_FindByFname(benchmark::State &state)
 {
     kv::platform::Recordset rs;
-    if (!rs.open(QStringLiteral(KV_BENCH_DATA_DIR "/Dbase/KvbDbase.db"))) {
+    if (!rs.open(QStringLiteral(KV_BENCH_DATA_DIR "/") + kv::platform::ChordDatabaseFile)) {
         state.SkipWithError("no chord database");
         return;
     }
@@ -37,7 +37,7 @@ BENCHMARK(BM_FindByFname)->Unit(benchmark::kMicrosecond);
 void BM_Refresh(benchmark::State &state)
 {
     kv::platform::Recordset rs;
-    if (!rs.open(QStringLiteral(KV_BENCH_DATA_DIR "/Dbase/KvbDbase.db"))) {
+    if (!rs.open(QStringLiteral(KV_BENCH_DATA_DIR "/") + kv::platform::ChordDatabaseFile)) {
         state.SkipWithError("no chord database");
         return;
     }

@@ -17,6 +17,9 @@
 
 namespace kv::platform {
 
+// The chord database inside the data folder.
+inline const QString ChordDatabaseFile = QStringLiteral("Dbase/KvbDbase.db");
+
 class Recordset : public QObject
 {
     Q_OBJECT

@@ -96,7 +96,7 @@ QList<Chord> readAll(QString *error)
 {
     QList<Chord> out;
     kv::platform::Recordset rs;
-    if (!rs.open(dataDir() + QStringLiteral("/Dbase/KvbDbase.db"))) {
+    if (!rs.open(dataDir() + QLatin1Char('/') + kv::platform::ChordDatabaseFile)) {
         *error = rs.errorString();
         return out;
     }
