@@ -37,7 +37,9 @@ MsgAnswer Form1::SavePrompt()
 
 bool Form1::Form_QueryUnload()
 {
-    if (!ModifiedFlag() || m_undo.empty()) {
+    // An empty history alone does not end at once: when no snapshot could be made, the
+    // document may still hold unsaved text. Only an empty one has nothing to lose.
+    if (!ModifiedFlag() || (m_undo.empty() && rtftext->Text().isEmpty())) {
         endProcess();
         return false;
     }

@@ -136,6 +136,8 @@ private slots:
     void undoRestoresCaretOnly();
     void undoAcrossNewAndOpen();
     void undoSkipsLostSnapshots();
+    void longHistoryStepsThroughEveryState();
+    void closeWithoutHistoryKeepsText();
     void fullHistoryDropsOldest();
     void snapshotFilesArePrivate();
     void saveAsDisabledOnEmptiedDocument();
@@ -890,6 +892,43 @@ void TestForm1::undoSkipsLostSnapshots()
     QVERIFY(!f.mnuEditRedo->isEnabled());
 }
 
+void TestForm1::longHistoryStepsThroughEveryState()
+{
+    Env env;
+    Form1 &f = *env.form;
+    const QString text = QStringLiteral("abcdefghijklmnopqrstuvwxy");
+    env.type(text);
+    QCOMPARE(f.UndoLast(), 26);
+    for (int n = int(text.size()) - 1; n >= 0; --n) {
+        f.mnuEditUndo_Click();
+        QCOMPARE(f.rtftext->Text(), text.left(n));
+    }
+    QVERIFY(!f.mnuEditUndo->isEnabled());
+    for (int n = 1; n <= text.size(); ++n) {
+        f.mnuEditRedo_Click();
+        QCOMPARE(f.rtftext->Text(), text.left(n));
+        QCOMPARE(f.rtftext->SelStart(), n);
+    }
+    QVERIFY(!f.mnuEditRedo->isEnabled());
+}
+
+void TestForm1::closeWithoutHistoryKeepsText()
+{
+    Env env;
+    Form1 &f = *env.form;
+    f.ClearUndo();
+    f.rtftext->setText(QStringLiteral("typed while no snapshot could be made"));
+    f.setModifiedFlag(true);
+    env.dialogs.queueAnswer(MsgAnswer::Cancel);
+    QVERIFY(f.Form_QueryUnload());
+    QVERIFY(!f.processEnded());
+    QCOMPARE(env.dialogs.shown().first().text, QStringLiteral("Save changes to Chord Notation?"));
+    // With nothing in the document there is nothing to ask about.
+    f.rtftext->setText(QString());
+    QVERIFY(!f.Form_QueryUnload());
+    QVERIFY(f.processEnded());
+}
+
 void TestForm1::fullHistoryDropsOldest()
 {
     Env env;
@@ -950,11 +989,21 @@ void TestForm1::backup2KeepsKeyCommands()
 {
     Env env;
     Form1 &f = *env.form;
+    env.type(QStringLiteral("Am"));
+    // A key change: the document changes, the key commands stay enabled.
+    f.rtftext->setText(QStringLiteral("A#m"));
     f.SetKeyChangeCommands(true);
+    f.setModifiedFlag(false);
     f.Backup2();
     QVERIFY(f.KeyChangeCommandsEnabled());
     QVERIFY(f.ModifiedFlag());
-    QCOMPARE(f.UndoLast(), 2);
+    QCOMPARE(f.UndoLast(), 4);
+    // Undo brings back the previous key and disables the key commands.
+    f.mnuEditUndo_Click();
+    QCOMPARE(f.rtftext->Text(), QStringLiteral("Am"));
+    QVERIFY(!f.KeyChangeCommandsEnabled());
+    f.mnuEditRedo_Click();
+    f.SetKeyChangeCommands(true);
     f.setModifiedFlag(false);
     f.Backup();
     QVERIFY(f.KeyChangeCommandsEnabled());
@@ -989,24 +1038,32 @@ void TestForm1::recentList()
     f.mnuFileSaveAs_Click();
     QCOMPARE(f.recentFiles().caption(3), paths[6]);
     QCOMPARE(f.recentFiles().caption(1), paths[8]);
+    // The same name in other letters is another entry.
+    const QString upper = env.file(QStringLiteral("S9 & CO.kvn"));
+    env.dialogs.queueFile(upper, 1);
+    f.mnuFileSaveAs_Click();
+    QCOMPARE(f.recentFiles().caption(1), upper);
+    QCOMPARE(f.recentFiles().caption(2), paths[8]);
 
     // Opening one from the menu loads it and leaves the list as it is.
+    const QString fifth = f.recentFiles().caption(5);
+    QCOMPARE(fifth, paths[5]);
     env.type(QStringLiteral("q"));
     env.dialogs.queueAnswer(MsgAnswer::No);
     f.SetKeyChangeCommands(true);
     f.mnuRecentFile[5]->trigger();
-    QCOMPARE(f.CurrentFile(), paths[4]);
-    QCOMPARE(f.windowTitle(), QFileInfo(paths[4]).fileName() + QStringLiteral(" - Korvella"));
+    QCOMPARE(f.CurrentFile(), fifth);
+    QCOMPARE(f.windowTitle(), QFileInfo(fifth).fileName() + QStringLiteral(" - Korvella"));
     QVERIFY(!f.ModifiedFlag());
     QVERIFY(!f.KeyChangeCommandsEnabled());
     QCOMPARE(f.UndoLast(), 1);
-    QCOMPARE(f.recentFiles().caption(5), paths[4]);
-    QCOMPARE(f.recentFiles().caption(1), paths[8]);
+    QCOMPARE(f.recentFiles().caption(5), fifth);
+    QCOMPARE(f.recentFiles().caption(1), upper);
 
     // A new window reads the same list back.
     Form1 again(&env.dialogs, env.file(QStringLiteral("Korvella.INI")));
     again.Form_Load();
-    QCOMPARE(again.recentFiles().caption(1), paths[8]);
+    QCOMPARE(again.recentFiles().caption(1), upper);
     QVERIFY(!again.mnuRecentFile[0]->isVisible());
     QVERIFY(again.mnuReset->isVisible());
 }
