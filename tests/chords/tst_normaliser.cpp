@@ -1,6 +1,7 @@
 // The chord-spelling normaliser and its replace-all.
 #include "chordline.h"
 #include "normaliser.h"
+#include "normaliser_tables.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -10,6 +11,65 @@ using namespace kv::chords;
 namespace {
 QString S(const char *utf8) { return QString::fromUtf8(utf8); }
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
+QString V(std::u16string_view v) { return QString::fromUtf16(v.data(), qsizetype(v.size())); }
+
+// The steps written out plainly, one replace-all after the other, every search from the
+// first character: the reference the normaliser's fast path must agree with.
+QString referenceNormalise(const QString &input)
+{
+    using namespace kv::chords::tables;
+    QString s = input + V(EndMarker);
+    auto re = [&s](const QString &a, const QString &b) { s = Re(s, a, b); };
+    for (const Rewrite &r : LeadingRewrites)
+        re(V(r.search), V(r.replacement));
+    for (const Rewrite &r : SuffixRewrites)
+        re(V(r.search), V(r.replacement));
+    for (int row = 0; row <= NoteSpellingCount; ++row) {
+        const QString x = V(NoteSpellingList[row]);
+        re(x + S("9)  "), x + S("9 ) "));
+        re(x + S("9) "), x + S("9 ) "));
+        re(x + S("m9)  "), x + S("m9 ) "));
+        re(x + S("m9) "), x + S("m9 ) "));
+    }
+    for (const QString &m : {QString(), S("m")})
+        for (int row = 0; row <= NoteSpellingCount; ++row) {
+            const QString p = V(NoteSpellingList[row]) + m;
+            for (const char *t : {"(ad9)  ", "(ad9) ", "ad9    ", "ad9   ", "ad9  ", "ad9 ", "Ad9 ",
+                                  "add9   ", "add9  ", "add9 ", "Add9 ", "9      ", "9     ", "9    ",
+                                  "9   ", "9  ", "9 "})
+                re(p + S(t), p + S("(add9) "));
+        }
+    re(V(AugmentedEleventh.search), V(AugmentedEleventh.replacement));
+    for (int row = 0; row <= NoteSpellingCount; ++row) {
+        const QString x = V(NoteSpellingList[row]);
+        re(x + S("/3"), x + S("/") + (row < NoteSpellingCount ? V(MajorThirdList[row]) : QString()));
+    }
+    for (const Rewrite &r : FixedRewrites)
+        re(V(r.search), V(r.replacement));
+    for (auto v : NoteSpellingList) {
+        const QString x = V(v);
+        re(S("  (") + x, S(" ( ") + x);
+        re(S(" (") + x, S(" ( ") + x);
+        re(x + S(")  "), x + S(" ) "));
+        re(x + S(") "), x + S(" ) "));
+    }
+    for (const Rewrite &r : HalfDiminishedRoots)
+        for (const char *t : {"   ", "  ", " "})
+            re(V(r.search) + S("m/") + V(r.replacement) + S(t), V(r.replacement) + S("m5b/7 "));
+    for (auto x : SharpBassChordList)
+        for (std::size_t k = 0; k < FlatNoteList.size(); ++k)
+            for (const char *mid : {"7+/", "7/", "/"})
+                re(V(x) + S(mid) + V(FlatNoteList[k]), V(x) + S(mid) + V(SharpNoteList[k]));
+    for (auto x : FlatBassChordList)
+        for (std::size_t k = 0; k < SharpNoteList.size(); ++k)
+            for (const char *mid : {"7+/", "7/", "/"})
+                re(V(x) + S(mid) + V(SharpNoteList[k]), V(x) + S(mid) + V(FlatNoteList[k]));
+    for (const Rewrite &r : SlashBassRespellings)
+        re(V(r.search), V(r.replacement));
+    re(V(EndMarker), QString());
+    return s;
+}
+
 } // namespace
 
 class TestNormaliser : public QObject
@@ -29,6 +89,7 @@ private slots:
     void notationRepeatsUntilSettled();
 
     void notationSettlesOnRandomLines();
+    void agreesWithPlainStepsOnRandomLines();
     void rewritesKeepColumnsWhenBlanksAllow_data();
     void rewritesKeepColumnsWhenBlanksAllow();
 };
@@ -349,6 +410,25 @@ void TestNormaliser::notationSettlesOnRandomLines()
         QVERIFY2(seen.size() < 16, qPrintable(line));
         QCOMPARE(kv::chords::normaliseOnce(result), result);
         QVERIFY2(IsChordLine(result), qPrintable(line + S(" -> ") + result));
+    }
+}
+
+void TestNormaliser::agreesWithPlainStepsOnRandomLines()
+{
+    // Short random texts over the characters the tables use, so that many rewrites fire,
+    // one after the other, in one line.
+    const QStringList parts = {S("A"), S("Bb"), S("C#"), S("D"), S("E"), S("F"), S("G#"), S("Ab"),
+                               S("m"), S("7"), S("9"), S("/"), S("-"), S("+"), S("#"), S("b"),
+                               S("sus"), S("dim"), S("ad"), S("d9"), S("(ad9)"), S("maj7"), S("11+"),
+                               S("7/4"), S("(9)"), S("/3"), S("\u00BA"), S("6"), S("5"), S("4"),
+                               S("1"), S(")"), S("("), S("M"), S(" "), S("  "), S("   "), S("\u00A7")};
+    QRandomGenerator rng(77);
+    for (int i = 0; i < 4000; ++i) {
+        QString line;
+        const int n = 1 + int(rng.bounded(12));
+        for (int k = 0; k < n; ++k)
+            line += parts.at(int(rng.bounded(parts.size())));
+        QCOMPARE(kv::chords::normaliseOnce(line), referenceNormalise(line));
     }
 }
 
