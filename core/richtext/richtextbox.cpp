@@ -293,11 +293,12 @@ struct RichTextBox::Private
         return f.font().resolve(doc()->defaultFont());
     }
 
+    // Applies to the selection, or to the caret so that typed text takes it; the view
+    // stays where it is (a timer sets the caret's format over and over).
     void applyCharFormat(const QTextCharFormat &fmt)
     {
-        QTextCursor c = q->textCursor();
-        c.mergeCharFormat(fmt);
-        q->setTextCursor(c);
+        Scope scope(this);
+        q->mergeCurrentCharFormat(fmt);
     }
 
     // --- edits ------------------------------------------------------------------------
@@ -462,6 +463,9 @@ RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent), d(new Private(thi
     d->resetMirror();
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int pos, int removed, int added) { d->onContentsChange(pos, removed, added); });
+    // A relayout without an edit (a new default font, say) can change the line counts.
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { d->linesDirty = true; });
 }
 
 RichTextBox::~RichTextBox()
@@ -658,9 +662,9 @@ void RichTextBox::setSelAlignment(int alignment)
         return;
     QTextBlockFormat f;
     f.setAlignment(a | Qt::AlignAbsolute);
-    QTextCursor c = textCursor();
+    Private::Scope scope(d);
+    QTextCursor c = textCursor(); // a copy: the view is not scrolled to the caret
     c.mergeBlockFormat(f);
-    setTextCursor(c);
 }
 
 // --- box properties ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +62,7 @@ private slots:
     void mixedAttributes_data();
     void mixedAttributes();
     void caretFormatReachesTypedText();
+    void caretFormatLeavesTheViewAlone();
     void selTextTakesFirstSelectedCharacterFormat_data();
     void selTextTakesFirstSelectedCharacterFormat();
     void alignment();
@@ -85,6 +87,8 @@ private slots:
     void saveAndLoadRoundTrip();
     void saveFailureIsReported();
     void textRtfRoundTrip();
+    void rtfKeepsText_data();
+    void rtfKeepsText();
     void selRtfInsertsFormattedText();
     void clipboardCarriesRtfAndPlainOnly();
     void pasteTakesRtfElsePlainInCaretFormat();
@@ -343,6 +347,31 @@ void TestRichTextBox::caretFormatReachesTypedText()
     QCOMPARE(box.SelFontName(), QVariant(kMono));
     select(box, 0, 2);
     QCOMPARE(box.SelBold(), QVariant(false));
+}
+
+void TestRichTextBox::caretFormatLeavesTheViewAlone()
+{
+    RichTextBox box;
+    box.resize(300, 120);
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QString::number(i);
+    box.setText(lines.join(QStringLiteral("\r\n")));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setSelStart(0);
+    QScrollBar *bar = box.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+    box.setSelFontName(kMono);
+    box.setSelFontSize(10);
+    box.setSelColor(Qt::black);
+    box.setSelBold(false);
+    box.setSelAlignment(RichTextBox::rtfLeft);
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(box.SelStart(), 0);
+    QCOMPARE(box.SelFontName(), QVariant(kMono));
 }
 
 void TestRichTextBox::selTextTakesFirstSelectedCharacterFormat_data()
@@ -794,6 +823,45 @@ void TestRichTextBox::textRtfRoundTrip()
     // Not RTF: plain text.
     other.setTextRTF(QStringLiteral("just text"));
     QCOMPARE(other.Text(), QStringLiteral("just text"));
+}
+
+void TestRichTextBox::rtfKeepsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("one line") << "Am G";
+    QTest::newRow("trailing break") << "A\r\n";
+    QTest::newRow("only breaks") << "\r\n\r\n";
+    QTest::newRow("empty line inside") << "A\r\n\r\nB";
+    QTest::newRow("forced line break") << "A\vB";
+    QTest::newRow("tabs and braces") << "\t{x}\\y";
+    QTest::newRow("beyond latin-1") << QStringView(u"\u00a7 \u20ac \u0161").toString();
+}
+
+void TestRichTextBox::rtfKeepsText()
+{
+    QFETCH(QString, text);
+    RichTextBox box;
+    box.setText(text);
+    RichTextBox copy;
+    copy.setText(QStringLiteral("old"));
+    copy.setTextRTF(box.TextRTF());
+    QCOMPARE(copy.Text(), text);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.kvn"));
+    QVERIFY(box.SaveFile(path));
+    RichTextBox loaded;
+    QVERIFY(loaded.LoadFile(path));
+    QCOMPARE(loaded.Text(), text);
+
+    // The selection's RTF replaces a selection with the same text.
+    select(box, 0, int(text.size()));
+    RichTextBox target;
+    target.setText(QStringLiteral("[]"));
+    target.setSelStart(1);
+    target.setSelRTF(box.SelRTF());
+    QCOMPARE(target.Text(), QLatin1Char('[') + text + QLatin1Char(']'));
 }
 
 void TestRichTextBox::selRtfInsertsFormattedText()
