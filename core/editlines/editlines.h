@@ -29,6 +29,6 @@ void RemoveBlankLines(RichTextBox &box);
 // with a line break has an empty last line) it still counts as met.
 // Returns whether a blank line was met (the caller then takes its snapshot). *ran tells
 // whether the box was looked at: a text of nothing but spaces and line breaks is left
-// alone, reports false there and no blank line met.
-// The edit reaches the box's Change handlers once the event loop runs.
+// alone, reports false there and no blank line met. All removals are one edit: the box
+// raises one Change for them.
 bool RemoveBlankLinesRtf(RichTextBox &box, bool *ran = nullptr);

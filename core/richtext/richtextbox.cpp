@@ -14,7 +14,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -116,7 +115,6 @@ struct RichTextBox::Private
 
     int scopeDepth = 0;
     bool pendingChange = false;
-    bool queuedChange = false;
 
     int wrapWidth = -1;
     int rightMargin = 0;
@@ -181,14 +179,15 @@ struct RichTextBox::Private
         if (!changed)
             return;
         textCacheValid = false;
-        if (scopeDepth > 0) {
-            pendingChange = true;
-        } else if (!queuedChange) {
-            queuedChange = true;
-            QTimer::singleShot(0, q, [this] {
-                queuedChange = false;
-                emit q->Change();
-            });
+        pendingChange = true;
+    }
+
+    // Qt's edit is complete here (layout and cursors updated), so a handler may edit again.
+    void onContentsChanged()
+    {
+        if (scopeDepth == 0 && pendingChange) {
+            pendingChange = false;
+            emit q->Change();
         }
     }
 
@@ -463,6 +462,7 @@ RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent), d(new Private(thi
     d->resetMirror();
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int pos, int removed, int added) { d->onContentsChange(pos, removed, added); });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { d->onContentsChanged(); });
     // A relayout without an edit (a new default font, say) can change the line counts.
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { d->linesDirty = true; });

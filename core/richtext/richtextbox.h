@@ -8,9 +8,9 @@
 //
 // Change: raised once per operation that alters the characters (not their formatting).
 // The box's own setters and commands, and every user event (keys, mouse, drop, input
-// method), raise it synchronously when the operation is complete, caret included. An edit
-// made past the box (through document() or a QTextCursor of one's own) is reported once the
-// event loop runs again.
+// method), raise it once when the whole operation is complete, caret included. An edit
+// made past the box (through document(), a QTextCursor of one's own or QTextEdit's slots)
+// raises it as soon as Qt has finished that edit.
 
 #include <QColor>
 #include <QFont>

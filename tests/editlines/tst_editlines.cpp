@@ -244,6 +244,7 @@ void TestEditLines::removeBlankLinesRtf()
     QCOMPARE(RemoveBlankLinesRtf(box, &didRun), met);
     QCOMPARE(didRun, ran);
     QCOMPARE(box.Text(), expected);
+    QCOMPARE(spy.count(), expected == text ? 0 : 1);
     QCoreApplication::processEvents();
     QCOMPARE(spy.count(), expected == text ? 0 : 1);
 }

@@ -515,11 +515,30 @@ void TestRichTextBox::changeForEditsPastTheBox()
     QSignalSpy spy(&box, &RichTextBox::Change);
     QTextCursor c(box.document());
     c.insertText(QStringLiteral("1"));
-    c.insertText(QStringLiteral("2"));
-    QCOMPARE(box.Text(), QStringLiteral("12abc"));
-    QTRY_COMPARE(spy.count(), 1);
-    QCoreApplication::processEvents();
     QCOMPARE(spy.count(), 1);
+    c.insertText(QStringLiteral("2"));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(box.Text(), QStringLiteral("12abc"));
+    c.setPosition(0);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.mergeCharFormat(bold);
+    QCOMPARE(spy.count(), 2);
+    box.clear();
+    QCOMPARE(spy.count(), 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), 3);
+
+    // A handler may edit the box again; that edit is reported in its turn.
+    int depth = 0;
+    connect(&box, &RichTextBox::Change, &box, [&] {
+        if (++depth == 1)
+            box.setText(box.Text() + QLatin1Char('!'));
+    });
+    c.insertText(QStringLiteral("x"));
+    QCOMPARE(box.Text(), QStringLiteral("x!"));
+    QCOMPARE(spy.count(), 5);
 }
 
 void TestRichTextBox::keyPressCancelsAndReplaces()
