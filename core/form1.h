@@ -145,6 +145,8 @@ private:
     };
 
     DialogService &dlg() const;
+    // The document's Text is empty (asked without building the text).
+    bool documentEmpty() const;
     void buildMenus();
     void setTitleFor(const QString &path);
     void endProcess();

@@ -39,7 +39,7 @@ bool Form1::Form_QueryUnload()
 {
     // An empty history alone does not end at once: when no snapshot could be made, the
     // document may still hold unsaved text. Only an empty one has nothing to lose.
-    if (!ModifiedFlag() || (m_undo.empty() && rtftext->Text().isEmpty())) {
+    if (!ModifiedFlag() || (m_undo.empty() && documentEmpty())) {
         endProcess();
         return false;
     }
@@ -117,7 +117,7 @@ void Form1::mnuFileNew_Click()
 
 void Form1::mnuFileOpen_Click()
 {
-    if (rtftext->Text().isEmpty())
+    if (documentEmpty())
         setModifiedFlag(false);
     OpenDocument();
     if (!ModifiedFlag())

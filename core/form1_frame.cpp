@@ -146,6 +146,11 @@ void Form1::buildMenus()
     connect(mnuEditRedo, &QAction::triggered, this, &Form1::mnuEditRedo_Click);
 }
 
+bool Form1::documentEmpty() const
+{
+    return rtftext->document()->isEmpty();
+}
+
 bool Form1::ModifiedFlag() const
 {
     return mnuFileSave->isEnabled();
@@ -193,7 +198,7 @@ void Form1::Form_Load()
     // Steps 6 to 8.
     Backup();
     disableUndoRedo();
-    if (rtftext->Text().isEmpty())
+    if (documentEmpty())
         setModifiedFlag(false);
 
     // Step 9.

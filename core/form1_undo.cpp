@@ -97,7 +97,7 @@ void Form1::Backup1()
 {
     Backup();
     setModifiedFlag(true);
-    mnuFileSaveAs->setEnabled(!rtftext->Text().isEmpty());
+    mnuFileSaveAs->setEnabled(!documentEmpty());
     SetKeyChangeCommands(false);
 }
 
