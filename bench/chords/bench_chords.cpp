@@ -41,8 +41,16 @@ namespace {
 
 using namespace kv::chords;
 
-// A song of `lines` lines: chord lines in many spellings between lyric lines.
-QStringList song(int lines)
+// A song of `lines` lines: chord lines in many spellings between lyric lines. Like the
+// work box's text, the song is one text and its lines are views into it.
+struct Song {
+    QString text;
+    QList<QStringView> lines;
+};
+
+Song fromLines(const QStringList &all);
+
+Song song(int lines)
 {
     static const char *const chordLines[] = {
         "C       G/B     Am7     F",
@@ -59,25 +67,38 @@ QStringList song(int lines)
         "",
         "Hold on, hold on, the morning comes around again",
     };
-    QStringList out;
-    out.reserve(lines);
+    QStringList all;
+    all.reserve(lines);
     for (int i = 0; i < lines; ++i) {
         if (i % 2 == 0)
-            out.append(QString::fromUtf8(chordLines[(i / 2) % std::size(chordLines)]));
+            all.append(QString::fromUtf8(chordLines[(i / 2) % std::size(chordLines)]));
         else
-            out.append(QString::fromUtf8(lyricLines[(i / 2) % std::size(lyricLines)]));
+            all.append(QString::fromUtf8(lyricLines[(i / 2) % std::size(lyricLines)]));
     }
-    return out;
+    return fromLines(all);
+}
+
+Song fromLines(const QStringList &all)
+{
+    Song s;
+    s.text = all.join(QStringLiteral("\r\n"));
+    s.lines.reserve(all.size());
+    qsizetype at = 0;
+    for (const QString &line : all) {
+        s.lines.append(QStringView(s.text).mid(at, line.size()));
+        at += line.size() + 2;
+    }
+    return s;
 }
 
 void BM_TestAndNormaliseSong(benchmark::State &state)
 {
-    const QStringList lines = song(int(state.range(0)));
+    const Song s = song(int(state.range(0)));
     for (auto _ : state) {
         qsizetype total = 0;
-        for (const QString &line : lines)
+        for (QStringView line : s.lines)
             if (IsChordLine(line))
-                total += normaliseNotation(line).size();
+                total += normaliseNotation(line.toString()).size();
         benchmark::DoNotOptimize(total);
     }
     state.SetComplexityN(state.range(0));
@@ -86,11 +107,11 @@ BENCHMARK(BM_TestAndNormaliseSong)->Arg(10000)->Arg(40000)->Unit(benchmark::kMil
 
 void BM_NormaliseEveryLine(benchmark::State &state)
 {
-    const QStringList lines = song(int(state.range(0)));
+    const Song s = song(int(state.range(0)));
     for (auto _ : state) {
         qsizetype total = 0;
-        for (const QString &line : lines)
-            total += normaliseNotation(line).size();
+        for (QStringView line : s.lines)
+            total += normaliseNotation(line.toString()).size();
         benchmark::DoNotOptimize(total);
     }
     state.SetComplexityN(state.range(0));
@@ -99,10 +120,10 @@ BENCHMARK(BM_NormaliseEveryLine)->Arg(10000)->Arg(40000)->Unit(benchmark::kMilli
 
 void BM_ChordLineTest(benchmark::State &state)
 {
-    const QStringList lines = song(int(state.range(0)));
+    const Song s = song(int(state.range(0)));
     for (auto _ : state) {
         int chordLines = 0;
-        for (const QString &line : lines)
+        for (QStringView line : s.lines)
             chordLines += IsChordLine(line);
         benchmark::DoNotOptimize(chordLines);
     }
@@ -112,21 +133,22 @@ BENCHMARK(BM_ChordLineTest)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecon
 
 void BM_TransposeSongDownAndUp(benchmark::State &state)
 {
-    QStringList chordLines;
-    for (const QString &line : song(int(state.range(0))))
+    QStringList normalised;
+    for (QStringView line : song(int(state.range(0))).lines)
         if (IsChordLine(line))
-            chordLines.append(normaliseNotation(line));
+            normalised.append(normaliseNotation(line.toString()));
+    const Song chordLines = fromLines(normalised);
     long long allocations = 0;
     long long transposed = 0;
     for (auto _ : state) {
         const long long before = g_allocations.load();
         qsizetype total = 0;
-        for (const QString &line : chordLines) {
+        for (QStringView line : chordLines.lines) {
             total += transposeLine(line, KeyDirection::Down, Accidentals::Sharps).size();
             total += transposeLine(line, KeyDirection::Up, Accidentals::Flats).size();
         }
         allocations += g_allocations.load() - before;
-        transposed += 2 * chordLines.size();
+        transposed += 2 * chordLines.lines.size();
         benchmark::DoNotOptimize(total);
     }
     state.counters["allocs_per_line"] = double(allocations) / double(transposed ? transposed : 1);
