@@ -451,7 +451,10 @@ struct RichTextBox::Private
     std::pair<int, int> lineRange(const QTextBlock &b, int k) const
     {
         const int start = lineStartIn(b, k);
-        const int end = (k + 1 < linesOf(b)) ? lineStartIn(b, k + 1) : b.length() - 1;
+        int end = (k + 1 < linesOf(b)) ? lineStartIn(b, k + 1) : b.length() - 1;
+        // A forced break ends its line like a paragraph break: not part of the line's text.
+        if (end > start && b.text().at(end - 1) == kLineSep)
+            --end;
         return {start, end};
     }
 };

@@ -82,6 +82,8 @@ private slots:
     void firstVisibleLine();
     void loadPlainText_data();
     void loadPlainText();
+    void loadRtfOrText_data();
+    void loadRtfOrText();
     void loadFailureChangesNothing_data();
     void loadFailureChangesNothing();
     void saveAndLoadRoundTrip();
@@ -608,6 +610,7 @@ void TestRichTextBox::displayLines_data()
     QTest::newRow("a word longer than the width")
         << "abcdefghijklmnop" << 10 << QStringList{"abcdefghij", "klmnop"};
     QTest::newRow("no wrap") << "aaaa bbbb cccc dddd" << 0 << QStringList{"aaaa bbbb cccc dddd"};
+    QTest::newRow("forced line break") << "Am\vG\r\nx" << 20 << QStringList{"Am", "G", "x"};
 }
 
 void TestRichTextBox::displayLines()
@@ -639,6 +642,9 @@ void TestRichTextBox::displayLines()
             QCOMPARE(box.LineFromChar(expectedStart), k);     // the CR
             QCOMPARE(box.LineFromChar(expectedStart + 1), k); // the LF
             expectedStart += 2;
+        } else if (text.mid(expectedStart, 1) == u"\v") {
+            QCOMPARE(box.LineFromChar(expectedStart), k);
+            expectedStart += 1;
         }
     }
 }
@@ -758,6 +764,33 @@ void TestRichTextBox::loadPlainText()
     QVERIFY(error.isEmpty());
     QCOMPARE(box.Text(), expected);
     QCOMPARE(spy.count(), 1);
+}
+
+void TestRichTextBox::loadRtfOrText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("rtf") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}\\f0 Am\\par G}") << "Am\r\nG";
+    QTest::newRow("rtf after blanks") << QByteArray("  \r\n{\\rtf1 x}") << "x";
+    QTest::newRow("rtf with a forced break") << QByteArray("{\\rtf1 a\\line b}") << "a\vb";
+    QTest::newRow("rtf inside text is text") << QByteArray("song {\\rtf1 x}") << "song {\\rtf1 x}";
+}
+
+void TestRichTextBox::loadRtfOrText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.rtf"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    RichTextBox box;
+    box.setText(QStringLiteral("old\r\ntext"));
+    QVERIFY(box.LoadFile(path));
+    QCOMPARE(box.Text(), expected);
+    QCOMPARE(box.SelStart(), 0);
 }
 
 void TestRichTextBox::loadFailureChangesNothing_data()
