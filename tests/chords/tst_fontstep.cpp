@@ -1,4 +1,4 @@
-// Stepping of the chord-diagram fonts, checked against the published stepping tables.
+// Stepping of the chord-diagram fonts, checked against the stepping tables row by row.
 #include "fontstep.h"
 
 #include <QtTest>
@@ -21,7 +21,7 @@ struct TableRow {
 
 QList<int> offset(int d) { return {d}; }
 
-// The tables as published, row by row.
+// The stepping tables, row by row, as the font family is laid out.
 const QList<TableRow> &downTable()
 {
     static const QList<TableRow> t = {
