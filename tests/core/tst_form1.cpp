@@ -105,6 +105,8 @@ private slots:
     void init();
 
     void startupWithoutCommandLine();
+    void commandLineWithoutDocument_data();
+    void commandLineWithoutDocument();
     void startupWithCommandLine_data();
     void startupWithCommandLine();
 
@@ -190,6 +192,27 @@ void TestForm1::startupWithoutCommandLine()
     // Closing ends at once, without a prompt.
     f.close();
     QVERIFY(f.processEnded());
+    QCOMPARE(env.dialogs.shown().size(), 0);
+}
+
+void TestForm1::commandLineWithoutDocument_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << "   ";
+    QTest::newRow("a lone double quote") << "\"";
+    QTest::newRow("two double quotes") << " \"\" ";
+}
+
+void TestForm1::commandLineWithoutDocument()
+{
+    QFETCH(QString, commandLine);
+    Env env(commandLine);
+    Form1 &f = *env.form;
+    QCOMPARE(f.CurrentFile(), QString());
+    QCOMPARE(f.windowTitle(), QStringLiteral("Chord Notation - Korvella"));
+    QCOMPARE(f.UndoLast(), 1);
+    QVERIFY(!f.ModifiedFlag());
     QCOMPARE(env.dialogs.shown().size(), 0);
 }
 
@@ -392,6 +415,7 @@ void TestForm1::openThroughDialog()
     env.dialogs.queueFileCancel();
     f.mnuFileOpen_Click();
     QCOMPARE(env.dialogs.shown().first().file.initialFolder, env.dir.path());
+    QCOMPARE(env.dialogs.shown().first().file.fileName, path); // the dialog keeps the last name
     QCOMPARE(env.dialogs.shown().first().file.filterIndex,
              name.endsWith(QLatin1String(".txt")) ? 3 : 1);
 }
