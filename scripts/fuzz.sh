@@ -23,5 +23,6 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 "$build/bin/kv_fuzz_rtf" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus"
+  -max_len=65536 -dict=tests/fuzz/rtf.dict -print_final_stats=1 \
+  -artifact_prefix="$findings/" "$corpus"
 echo "fuzz: no findings in ${seconds}s"

@@ -261,6 +261,18 @@ void TestRtf::readsText_data()
     QTest::newRow("delimiter space is eaten once") << QByteArray("{\\rtf1 \\b  x}") << S(" x");
     QTest::newRow("hex through 1252") << QByteArray("{\\rtf1\\ansi \\'83\\'85\\'8c\\'a7\\'80\\'e9}")
                                       << S("ƒ…Œ§€é");
+    {
+        QByteArray all = "{\\rtf1 ";
+        QString expected;
+        const QString mapped = cp1252High();
+        int next = 0;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            all += "\\'" + QByteArray::number(b, 16);
+            const bool hole = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+            expected += hole ? QChar(b) : mapped.at(next++);
+        }
+        QTest::newRow("every high byte of 1252") << QByteArray(all + "}") << expected;
+    }
     QTest::newRow("1252 holes keep their value") << QByteArray("{\\rtf1 \\'81\\'9d}")
                                                  << S("\u0081\u009d");
     QTest::newRow("upper-case hex") << QByteArray("{\\rtf1 \\'C9\\'e9}") << S("Éé");
@@ -315,6 +327,12 @@ void TestRtf::readsText_data()
     QTest::newRow("charset 0 stays 1252 under ansicpg1251")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\\f0 \\'cf}")
         << S("Ï");
+    QTest::newRow("ansicpg without a font table") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf}")
+                                                  << S("П");
+    QTest::newRow("mac charset") << QByteArray("{\\rtf1\\mac \\'8e}") << S("é");
+    QTest::newRow("pc charset") << QByteArray("{\\rtf1\\pc \\'82}") << S("é");
+    QTest::newRow("unknown code page falls back to 1252")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg99999 \\'83}") << S("ƒ");
     QTest::newRow("cpg of a font")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset0\\cpg1253 Greek;}}\\f0 \\'e1}") << S("α");
     QTest::newRow("symbol charset maps to 1252")
