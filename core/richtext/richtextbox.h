@@ -90,7 +90,8 @@ public:
     int FirstVisibleLine() const;
 
     // A hidden box has no width of its own: it wraps at this many pixels (0 = no wrap,
-    // -1 = the box's own width, the default). A RightMargin above 0 takes precedence.
+    // -1 = the box's own width, the default; a box never shown then does not wrap).
+    // A RightMargin above 0 takes precedence.
     void setWrapWidth(int pixels);
     int wrapWidth() const;
 
