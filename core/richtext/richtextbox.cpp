@@ -950,6 +950,8 @@ void RichTextBox::UndoEdit()
 
 bool RichTextBox::event(QEvent *e)
 {
+    if (e->type() == QEvent::DeferredDelete) // the box is gone when this returns
+        return QTextEdit::event(e);
     Private::Scope scope(d);
     return QTextEdit::event(e);
 }

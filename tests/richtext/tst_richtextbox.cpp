@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -95,6 +96,7 @@ private slots:
     void clipboardCarriesRtfAndPlainOnly();
     void pasteTakesRtfElsePlainInCaretFormat();
     void clearAndUndo();
+    void deferredDelete();
 };
 
 void TestRichTextBox::textRoundTrip_data()
@@ -1004,6 +1006,15 @@ void TestRichTextBox::clearAndUndo()
     box.setSelStart(1);
     box.Clear(); // nothing selected: nothing happens
     QCOMPARE(box.Text(), QStringLiteral("one two"));
+}
+
+void TestRichTextBox::deferredDelete()
+{
+    QPointer<RichTextBox> box = new RichTextBox;
+    box->setText(QStringLiteral("x"));
+    box->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(box.isNull());
 }
 
 QTEST_MAIN(TestRichTextBox)
