@@ -3,9 +3,11 @@
 // twice the HTML side.
 #include "rtf.h"
 
-#include <QGuiApplication>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -99,6 +101,34 @@ void BM_ReadHtml(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * c.html.size());
 }
 
+// The same through a rich-text box, whose document carries a layout.
+void BM_ReadRtfIntoBox(benchmark::State &state)
+{
+    const Content &c = content();
+    for (auto _ : state) {
+        QTextEdit box;
+        box.setUndoRedoEnabled(false);
+        box.resize(800, 600);
+        QTextCursor cursor(box.document());
+        benchmark::DoNotOptimize(kv::rtf::insert(cursor, c.rtf));
+        benchmark::DoNotOptimize(box.document()->documentLayout()->documentSize());
+    }
+    state.SetBytesProcessed(state.iterations() * c.rtf.size());
+}
+
+void BM_ReadHtmlIntoBox(benchmark::State &state)
+{
+    const Content &c = content();
+    for (auto _ : state) {
+        QTextEdit box;
+        box.setUndoRedoEnabled(false);
+        box.resize(800, 600);
+        box.setHtml(c.html);
+        benchmark::DoNotOptimize(box.document()->documentLayout()->documentSize());
+    }
+    state.SetBytesProcessed(state.iterations() * c.html.size());
+}
+
 void BM_WriteRtf(benchmark::State &state)
 {
     const Content &c = content();
@@ -117,6 +147,8 @@ void BM_WriteHtml(benchmark::State &state)
 
 BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHtml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRtfIntoBox)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHtmlIntoBox)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteHtml)->Unit(benchmark::kMillisecond);
 
@@ -126,7 +158,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 #include "rtf.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -179,6 +180,8 @@ private slots:
     void insertsIntoExistingText();
     void badInput_data();
     void badInput();
+    void survivesRandomInput_data();
+    void survivesRandomInput();
     void foreignFiles_data();
     void foreignFiles();
     void background_data();
@@ -580,6 +583,46 @@ void TestRtf::badInput()
     QVERIFY2(r.error.contains(error), qPrintable(r.error));
     if (!ok)
         QVERIFY(!r.error.isEmpty());
+}
+
+void TestRtf::survivesRandomInput_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    // Bytes drawn from the characters that matter to the reader, after a valid start.
+    const QByteArray alphabet = "{}\\\\'*;0123456789-abfiluqrcpdtvx \r\n\x83\xe9\x00";
+    for (const quint32 seed : {1u, 2u, 3u}) {
+        QRandomGenerator rng(seed);
+        QByteArray data = "{\\rtf1{\\fonttbl{\\f0\\fcharset128 A;}{\\f1\\fcharset2 B;}}";
+        int depth = 0;   // keep the outer group open to the end
+        for (int i = 0; i < 200000; ++i) {
+            const char c = alphabet.at(int(rng.bounded(quint32(alphabet.size()))));
+            if ((c == '}' && depth == 0) || ((c == '{' || c == '}') && data.endsWith('\\')))
+                continue;
+            depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+            data += c;
+        }
+        QTest::newRow(qPrintable(QStringLiteral("control characters, seed %1").arg(seed))) << data;
+    }
+    QRandomGenerator rng(7);
+    QByteArray binary = "{\\rtf1 ";
+    for (int i = 0; i < 200000; ++i)
+        binary += char(rng.bounded(256));
+    QTest::newRow("binary") << binary;
+}
+
+void TestRtf::survivesRandomInput()
+{
+    // Whatever the reader makes of it, the writer's RTF of that reads back the same.
+    QFETCH(QByteArray, rtf);
+    ReadResult r;
+    auto doc = read(rtf, &r);
+    QVERIFY(r.ok || !r.error.isEmpty());
+    const QByteArray written = kv::rtf::write(*doc, 0, -1, r.background);
+    ReadResult r2;
+    auto back = read(written, &r2);
+    QVERIFY2(r2.ok, qPrintable(r2.error));
+    QCOMPARE(textOf(*back), textOf(*doc));
+    QCOMPARE(kv::rtf::write(*back, 0, -1, r2.background), written);
 }
 
 void TestRtf::foreignFiles_data()
