@@ -1,5 +1,7 @@
 // The program: one main window holding the document named on the command line, if any.
 
+#include "appfolders.h"
+#include "diagramfonts.h"
 #include "form1.h"
 #include "qtdialogs.h"
 
@@ -17,6 +19,11 @@ int main(int argc, char *argv[])
     QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+
+    // The chord-diagram fonts ship with the program's data and are known to it alone.
+    QString missingFonts;
+    if (kv::data::loadDiagramFonts(DataPath(QStringLiteral("fonts")), &missingFonts) < 34)
+        qWarning("Chord-diagram fonts missing: %s", qPrintable(missingFonts));
 
     QtDialogService qtDialogs;
     setDialogs(&qtDialogs);

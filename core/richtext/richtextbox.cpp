@@ -338,6 +338,14 @@ struct RichTextBox::Private
         return c;
     }
 
+    // A background set on the box is part of the document it saves.
+    std::optional<QColor> documentBackground() const
+    {
+        if (backColor.isValid())
+            return backColor;
+        return std::nullopt;
+    }
+
     kv::rtf::ReadResult replaceWithRtf(const QByteArray &rtf)
     {
         Scope scope(this);
@@ -345,6 +353,9 @@ struct RichTextBox::Private
         const kv::rtf::ReadResult r = kv::rtf::insert(c, rtf);
         c.endEditBlock();
         caretToStart();
+        // The background belongs to the whole document: it comes back with it.
+        if (r.background)
+            q->setBackColor(*r.background);
         return r;
     }
 
@@ -492,7 +503,7 @@ void RichTextBox::setText(const QString &text)
 
 QString RichTextBox::TextRTF() const
 {
-    return QString::fromLatin1(kv::rtf::write(*document()));
+    return QString::fromLatin1(kv::rtf::write(*document(), 0, -1, d->documentBackground()));
 }
 
 void RichTextBox::setTextRTF(const QString &rtf)
@@ -824,7 +835,7 @@ bool RichTextBox::SaveFile(const QString &path, QString *error) const
             *error = tr("The file \"%1\" cannot be written: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray data = kv::rtf::write(*document());
+    const QByteArray data = kv::rtf::write(*document(), 0, -1, d->documentBackground());
     if (file.write(data) != data.size() || !file.commit()) {
         if (error)
             *error = tr("The file \"%1\" cannot be written: %2").arg(path, file.errorString());

@@ -90,6 +90,7 @@ private slots:
     void saveAndLoadRoundTrip();
     void saveFailureIsReported();
     void textRtfRoundTrip();
+    void backgroundTravelsWithTheDocument();
     void rtfKeepsText_data();
     void rtfKeepsText();
     void selRtfInsertsFormattedText();
@@ -877,6 +878,31 @@ void TestRichTextBox::textRtfRoundTrip()
     // Not RTF: plain text.
     other.setTextRTF(QStringLiteral("just text"));
     QCOMPARE(other.Text(), QStringLiteral("just text"));
+}
+
+void TestRichTextBox::backgroundTravelsWithTheDocument()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("Am G"));
+    box.setBackColor(QColor(255, 255, 192));
+
+    RichTextBox copy;
+    copy.setTextRTF(box.TextRTF());
+    QCOMPARE(copy.BackColor(), QColor(255, 255, 192));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bg.kvn"));
+    QVERIFY(box.SaveFile(path));
+    RichTextBox loaded;
+    QVERIFY(loaded.LoadFile(path));
+    QCOMPARE(loaded.BackColor(), QColor(255, 255, 192));
+    QCOMPARE(loaded.Text(), QStringLiteral("Am G"));
+
+    // A document that names no background leaves the box's own colour alone.
+    RichTextBox plain;
+    plain.setText(QStringLiteral("x"));
+    loaded.setTextRTF(plain.TextRTF());
+    QCOMPARE(loaded.BackColor(), QColor(255, 255, 192));
 }
 
 void TestRichTextBox::rtfKeepsText_data()
