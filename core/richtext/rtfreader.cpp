@@ -40,6 +40,9 @@ namespace {
 
 constexpr int kMaxDepth = 1000;        // deeper nesting is refused: "nesting too deep"
 constexpr int kMaxUnicodeSkip = 16;    // \ucN beyond this is a broken file, not a wider fallback
+// Fonts kept from one font table; real documents name a few dozen. Text in a font past
+// the bound is shown in the default font.
+constexpr int kMaxFonts = 1000;
 
 enum class Dest : std::uint8_t {
     Text,        // document text
@@ -197,7 +200,8 @@ private:
     bool closeGroup();                 // false: the document's outer group closed
     void controlWord();
     void handleWord(std::string_view name, bool hasParam, int param);
-    bool skipGroupBody();              // the current group is a Skip destination; false at the end
+    bool skipGroupBody();
+    void addFont();              // the current group is a Skip destination; false at the end
 
     void textByte(unsigned char b, bool raw);   // raw: as it stands in the file, not \'hh
     void textChar(char32_t c);
@@ -336,10 +340,7 @@ bool Parser::closeGroup()
     const Dest dest = top().dest;
     if (dest == Dest::FontTable && fontOpen_ && !font_.name.isEmpty()) {
         // an entry whose name lacks the closing ';'
-        font_.name = font_.name.trimmed();
-        if (!font_.name.isEmpty())
-            fonts_.insert(fontNum_, font_);
-        fontOpen_ = false;
+        addFont();
     } else if (dest == Dest::ShapeName) {
         lastShapeName_ = shapeName_.trimmed();
     } else if (dest == Dest::ShapeValue) {
@@ -402,6 +403,16 @@ bool Parser::skipGroupBody()
         }
     }
     return false;
+}
+
+void Parser::addFont()
+{
+    fontOpen_ = false;
+    font_.name = font_.name.trimmed();
+    if (font_.name.isEmpty())
+        return;
+    if (fonts_.size() < kMaxFonts || fonts_.contains(fontNum_))
+        fonts_.insert(fontNum_, font_);
 }
 
 void Parser::controlWord()
@@ -592,9 +603,8 @@ void Parser::handleWord(std::string_view name, bool hasParam, int param)
         switch (kw) {
         case Kw::F:
             flushBytes();
-            font_.name = font_.name.trimmed();
-            if (fontOpen_ && !font_.name.isEmpty())
-                fonts_.insert(fontNum_, font_);
+            if (fontOpen_)
+                addFont();
             fontNum_ = param;
             font_ = FontInfo{};
             fontOpen_ = true;
@@ -774,12 +784,8 @@ void Parser::textByte(unsigned char b, bool raw)
     const Dest dest = top().dest;
     if (dest == Dest::FontTable && raw && b == ';') {
         flushBytes();
-        if (fontOpen_) {
-            font_.name = font_.name.trimmed();
-            if (!font_.name.isEmpty())
-                fonts_.insert(fontNum_, font_);
-            fontOpen_ = false;
-        }
+        if (fontOpen_)
+            addFont();
         return;
     }
     if (dest == Dest::ColorTable) {
@@ -890,8 +896,11 @@ QTextCharFormat toFormat(const CharState &s, const Parser &parser)
     if (font == parser.fonts_.constEnd())
         font = parser.fonts_.constFind(parser.deff_);   // a font the table lacks
     if (font != parser.fonts_.constEnd() && !font->name.isEmpty()) {
-        // The exact name, kept even when no such font is installed.
+        // The exact name, kept even when no such font is installed. The single-name
+        // property goes along: Qt's format store hashes a list of families to one value
+        // and would compare every stored format on each insertion.
         f.setFontFamilies(QStringList{font->name});
+        f.setProperty(QTextFormat::FontFamily, font->name);
     }
     f.setFontPointSize(s.halfPoints / 2.0);
     f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);

@@ -422,6 +422,16 @@ void TestRtf::readsFormats_data()
     QTest::newRow("double-byte font name")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 \\'96\\'be\\'92\\'a9;}}x}") << 0
         << S("明朝|12|-|-|");
+    {
+        QByteArray table = "{\\rtf1{\\fonttbl";
+        for (int i = 0; i < 1001; ++i)
+            table += "{\\f" + QByteArray::number(i) + " F" + QByteArray::number(i) + ";}";
+        table += "}";
+        QTest::newRow("last font within the bound") << QByteArray(table + "\\f999 x}") << 0
+                                                    << S("F999|12|-|-|");
+        QTest::newRow("font past the bound") << QByteArray(table + "\\f1000 x}") << 0
+                                             << S("F0|12|-|-|");
+    }
     QTest::newRow("colour with missing parts")
         << QByteArray("{\\rtf1{\\colortbl;\\red255;\\blue300;}\\cf1 a\\cf2 x}") << 1
         << S("|12|#0000ff|-|").prepend(QTextDocument().defaultFont().family());
@@ -567,6 +577,17 @@ void TestRtf::badInput_data()
                                    << true << S("") << S("x");
     QTest::newRow("long control word") << QByteArray("{\\rtf1 \\" + QByteArray(100000, 'a') + " x}")
                                        << true << S("") << S("x");
+    {
+        // Thousands of fonts: the first thousand are kept, the rest read in the default font.
+        QByteArray table = "{\\rtf1{\\fonttbl";
+        QByteArray body;
+        for (int i = 0; i < 20000; ++i) {
+            table += "{\\f" + QByteArray::number(i) + " F" + QByteArray::number(i) + ";}";
+            body += "\\f" + QByteArray::number(i) + " x";
+        }
+        QTest::newRow("many fonts") << QByteArray(table + "}" + body + "}") << true << S("")
+                                    << QString(20000, QLatin1Char('x'));
+    }
     QTest::newRow("no outer group") << QByteArray("\\rtf1 x") << true << S("") << S("\\rtf1 x");
 }
 
