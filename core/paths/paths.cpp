@@ -88,8 +88,9 @@ bool WriteTextFile(const QString &text, const QString &path, QString *error)
     file.setDirectWriteFallback(true);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
-        const QByteArray bytes = toAnsi(text) + QByteArrayLiteral("\r\n");
-        ok = file.write(bytes) == bytes.size();
+        // The CR LF goes as its own write: a large text is not copied once more for it.
+        const QByteArray bytes = toAnsi(text);
+        ok = file.write(bytes) == bytes.size() && file.write("\r\n", 2) == 2;
         if (ok)
             ok = file.commit();
         else
