@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -109,6 +110,8 @@ private slots:
     void commandLineWithoutDocument();
     void startupWithCommandLine_data();
     void startupWithCommandLine();
+    void startupStepsFailingGoOn_data();
+    void startupStepsFailingGoOn();
 
     void newPrompt_data();
     void newPrompt();
@@ -261,6 +264,98 @@ void TestForm1::startupWithCommandLine()
         QCOMPARE(env.messages(), 1);
         QVERIFY(env.lastText().contains(path));
     }
+}
+
+void TestForm1::startupStepsFailingGoOn_data()
+{
+    QTest::addColumn<bool>("documentExists");  // the command line names a document
+    QTest::addColumn<bool>("badRecentList");   // Korvella.INI is not text
+    QTest::addColumn<bool>("badSettings");     // the settings file is not text
+
+    QTest::newRow("both files damaged, document opens") << true << true << true;
+    QTest::newRow("recent list damaged, document opens") << true << true << false;
+    QTest::newRow("settings damaged, document opens") << true << false << true;
+    QTest::newRow("both files damaged, document missing") << false << true << true;
+}
+
+// A step of the start-up that fails never keeps the later ones from running: the document is
+// still opened, the recent files still loaded, the first snapshot still taken, and each
+// failure is said once.
+void TestForm1::startupStepsFailingGoOn()
+{
+    QFETCH(bool, documentExists);
+    QFETCH(bool, badRecentList);
+    QFETCH(bool, badSettings);
+
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("Start song.kvn"));
+    if (documentExists)
+        writeFile(doc, SongRtf);
+    const QByteArray damaged("[Recent Files]\nRecentFile1=/a.kvn\n\0\0\xfe", 36);
+    Env env(QStringLiteral("\"%1\"").arg(doc), false);
+    const QString recent = env.file(QStringLiteral("Korvella.INI"));
+    if (badRecentList)
+        writeFile(recent, damaged);
+    else
+        writeFile(recent, "[Recent Files]\nRecentFile1=/listed.kvn\n");
+    if (badSettings) {
+        QVERIFY(EnsureConfigFolder());
+        writeFile(SettingsIni(), QByteArray("[Option]\nTela=0\n\0\xff", 18));
+    } else {
+        QVERIFY(WriteIni(QStringLiteral("Option"), QStringLiteral("Tela"), QStringLiteral("0")));
+    }
+    Form1 &f = *env.form;
+    f.Form_Load();
+
+    // The document named on the command line.
+    if (documentExists) {
+        QCOMPARE(f.CurrentFile(), doc);
+        QCOMPARE(f.windowTitle(), QStringLiteral("Start song.kvn - Korvella"));
+        QVERIFY(f.rtftext->Text().contains(QStringLiteral("Hello song")));
+    } else {
+        QCOMPARE(f.CurrentFile(), QString());
+        QCOMPARE(f.windowTitle(), QStringLiteral("Chord Notation - Korvella"));
+    }
+    // The first snapshot, the flag and the history's items.
+    QCOMPARE(f.UndoLast(), 1);
+    QCOMPARE(f.UndoCurrent(), 1);
+    QVERIFY(QFile::exists(f.UndoFile(1)));
+    QVERIFY(!f.ModifiedFlag());
+    QVERIFY(!f.mnuEditUndo->isEnabled());
+    QVERIFY(!f.mnuEditRedo->isEnabled());
+    // The recent files: a damaged list reads as empty and is left as it was on disk.
+    if (badRecentList) {
+        QVERIFY(f.mnuRecentFile[0]->isVisible());
+        QVERIFY(!f.mnuRecentFile[1]->isVisible());
+        QVERIFY(!f.mnuReset->isVisible());
+        QVERIFY(!f.mnuLn->isVisible());
+        QCOMPARE(readAll(recent), damaged);
+    } else {
+        QCOMPARE(f.mnuRecentFile[1]->text(), QStringLiteral("/listed.kvn"));
+        QVERIFY(f.mnuRecentFile[1]->isVisible());
+        QVERIFY(!f.mnuRecentFile[0]->isVisible());
+        QVERIFY(f.mnuReset->isVisible());
+    }
+    // The notation font: the default when the settings cannot be read.
+    QCOMPARE(f.NotationFont(), badSettings ? QStringLiteral("Lucida Console") : QStringLiteral("Courier New"));
+    // One message for each failure, naming what failed.
+    QStringList texts;
+    for (const auto &shown : env.dialogs.shown()) {
+        QCOMPARE(shown.kind, ScriptedDialogService::Kind::Message);
+        QCOMPARE(shown.buttons, MsgButtons::OK);
+        texts << shown.text;
+    }
+    QCOMPARE(texts.size(), int(!documentExists) + int(badRecentList) + int(badSettings));
+    auto mentions = [&texts](const QString &what) {
+        return std::count_if(texts.cbegin(), texts.cend(),
+                             [&what](const QString &t) { return t.contains(what); });
+    };
+    if (!documentExists)
+        QCOMPARE(mentions(doc), 1);
+    if (badRecentList)
+        QCOMPARE(mentions(recent), 1);
+    if (badSettings)
+        QCOMPARE(mentions(SettingsIni()), 1);
 }
 
 // ------------------------------------------------------------------ New
