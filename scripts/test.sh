@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite headless,
-# then runs the RTF reader's fuzzer for a bounded time. Exits non-zero on any failure.
+# Installs what is missing, builds everything, runs the RTF reader's fuzzer for a bounded
+# time, then runs the whole test suite headless. Exits non-zero on any failure.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -8,8 +8,9 @@ bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 cmake --preset dev
 cmake --build --preset dev
-ctest --preset dev
 
 if [ -f tests/fuzz/CMakeLists.txt ]; then
   bash scripts/fuzz.sh "${KV_FUZZ_SECONDS:-60}"
 fi
+
+ctest --preset dev
