@@ -1,7 +1,6 @@
 // The chord-spelling normaliser and its replace-all.
 #include "chordline.h"
 #include "normaliser.h"
-#include "normaliser_tables.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -11,64 +10,161 @@ using namespace kv::chords;
 namespace {
 QString S(const char *utf8) { return QString::fromUtf8(utf8); }
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
-QString V(std::u16string_view v) { return QString::fromUtf16(v.data(), qsizetype(v.size())); }
 
-// The steps written out plainly, one replace-all after the other, every search from the
-// first character: the reference the normaliser's fast path must agree with.
-QString referenceNormalise(const QString &input)
+// A replace-all written the slow, obvious way: search from the first character, replace,
+// start again; when the replacement holds the search text, go on after the inserted text.
+QString plainRe(QString txt, const QString &from, const QString &to)
 {
-    using namespace kv::chords::tables;
-    QString s = input + V(EndMarker);
-    auto re = [&s](const QString &a, const QString &b) { s = Re(s, a, b); };
-    for (const Rewrite &r : LeadingRewrites)
-        re(V(r.search), V(r.replacement));
-    for (const Rewrite &r : SuffixRewrites)
-        re(V(r.search), V(r.replacement));
-    for (int row = 0; row <= NoteSpellingCount; ++row) {
-        const QString x = V(NoteSpellingList[row]);
-        re(x + S("9)  "), x + S("9 ) "));
-        re(x + S("9) "), x + S("9 ) "));
-        re(x + S("m9)  "), x + S("m9 ) "));
-        re(x + S("m9) "), x + S("m9 ) "));
+    if (from.isEmpty())
+        return txt;
+    const bool holdsSearch = to.contains(from);
+    qsizetype searchFrom = 0;
+    for (int guard = 0; guard < 100000; ++guard) {
+        const qsizetype at = txt.indexOf(from, holdsSearch ? searchFrom : 0);
+        if (at < 0)
+            break;
+        txt = txt.left(at) + to + txt.mid(at + from.size());
+        searchFrom = at + to.size();
     }
-    for (const QString &m : {QString(), S("m")})
-        for (int row = 0; row <= NoteSpellingCount; ++row) {
-            const QString p = V(NoteSpellingList[row]) + m;
-            for (const char *t : {"(ad9)  ", "(ad9) ", "ad9    ", "ad9   ", "ad9  ", "ad9 ", "Ad9 ",
-                                  "add9   ", "add9  ", "add9 ", "Add9 ", "9      ", "9     ", "9    ",
-                                  "9   ", "9  ", "9 "})
-                re(p + S(t), p + S("(add9) "));
-        }
-    re(V(AugmentedEleventh.search), V(AugmentedEleventh.replacement));
-    for (int row = 0; row <= NoteSpellingCount; ++row) {
-        const QString x = V(NoteSpellingList[row]);
-        re(x + S("/3"), x + S("/") + (row < NoteSpellingCount ? V(MajorThirdList[row]) : QString()));
-    }
-    for (const Rewrite &r : FixedRewrites)
-        re(V(r.search), V(r.replacement));
-    for (auto v : NoteSpellingList) {
-        const QString x = V(v);
-        re(S("  (") + x, S(" ( ") + x);
-        re(S(" (") + x, S(" ( ") + x);
-        re(x + S(")  "), x + S(" ) "));
-        re(x + S(") "), x + S(" ) "));
-    }
-    for (const Rewrite &r : HalfDiminishedRoots)
-        for (const char *t : {"   ", "  ", " "})
-            re(V(r.search) + S("m/") + V(r.replacement) + S(t), V(r.replacement) + S("m5b/7 "));
-    for (auto x : SharpBassChordList)
-        for (std::size_t k = 0; k < FlatNoteList.size(); ++k)
-            for (const char *mid : {"7+/", "7/", "/"})
-                re(V(x) + S(mid) + V(FlatNoteList[k]), V(x) + S(mid) + V(SharpNoteList[k]));
-    for (auto x : FlatBassChordList)
-        for (std::size_t k = 0; k < SharpNoteList.size(); ++k)
-            for (const char *mid : {"7+/", "7/", "/"})
-                re(V(x) + S(mid) + V(SharpNoteList[k]), V(x) + S(mid) + V(FlatNoteList[k]));
-    for (const Rewrite &r : SlashBassRespellings)
-        re(V(r.search), V(r.replacement));
-    re(V(EndMarker), QString());
-    return s;
+    return txt;
 }
+
+// The steps written out plainly, with their own copy of every table written from the
+// house-spelling rules (not the normaliser's), one replace-all after the other: the
+// reference that the normaliser's fast path and its tables must agree with.
+struct PlainSteps {
+    QList<std::pair<QString, QString>> rules; // search, replacement, in order
+
+    PlainSteps()
+    {
+        const QStringList spellings = {S("A"), S("A#"), S("Bb"), S("B"), S("C"), S("C#"),
+                                       S("Db"), S("D"), S("D#"), S("Eb"), S("E"), S("F"),
+                                       S("F#"), S("Gb"), S("G"), S("G#"), S("Ab"), S("#"),
+                                       S("m"), S("b"), S("+"), S("-"), S("1"), S("4"),
+                                       S("5"), S("6"), S("7"), S("/9"), S("9)"), S("\u00B0")};
+        const QStringList thirds = {S("C#"), S("D"), S("D"), S("D#"), S("E"), S("F"),
+                                    S("F"), S("F#"), S("G"), S("G"), S("G#"), S("A"),
+                                    S("A#"), S("Bb"), S("B"), S("C"), S("C")};
+        auto add = [this](const QString &a, const QString &b) { rules.append({a, b}); };
+
+        add(S("#- "), S("#m "));
+        add(S("Cb"), S("B"));
+        add(S("Fb"), S("E"));
+
+        const char *suffix[32][2] = {
+            {"b-", "bm"},     {"A-", "Am"},     {"B-", "Bm"},     {"C-", "Cm"},
+            {"D-", "Dm"},     {"E-", "Em"},     {"F-", "Fm"},     {"G-", "Gm"},
+            {"C-", "Cm"},     {"9/6", "6/9"},   {"9-", "9b"},     {"-4", "m4"},
+            {"-6", "m6"},     {"-7", "m7"},     {"-9", "m9"},     {"-7/4", "m4/7"},
+            {"7M", "7+"},     {"7/4", "4/7"},   {"-6/7", "m6/7"}, {"7/6", "6/7"},
+            {"m6/7", "m6/7"}, {"-7/9", "m7/9"}, {"-9/7", "m7/9"}, {"9+", "9#"},
+            {"11+", "9#"},    {"-/7", "m/7"},   {"5+", "5#"},     {"5+/4", "5#/4"},
+            {"4/5+", "5#/4"}, {"4/5#", "5#/4"}, {"-7/9", "m7/9"}, {"9+ ", "9#"},
+        };
+        for (const auto &r : suffix)
+            add(S(r[0]), S(r[1]));
+
+        for (int row = 0; row <= 17; ++row) {
+            const QString x = spellings[row];
+            add(x + S("9)  "), x + S("9 ) "));
+            add(x + S("9) "), x + S("9 ) "));
+            add(x + S("m9)  "), x + S("m9 ) "));
+            add(x + S("m9) "), x + S("m9 ) "));
+        }
+
+        for (const QString &m : {QString(), S("m")})
+            for (int row = 0; row <= 17; ++row) {
+                const QString p = spellings[row] + m;
+                for (const char *t : {"(ad9)  ", "(ad9) ", "ad9    ", "ad9   ", "ad9  ", "ad9 ",
+                                      "Ad9 ", "add9   ", "add9  ", "add9 ", "Add9 ", "9      ",
+                                      "9     ", "9    ", "9   ", "9  ", "9 "})
+                    add(p + S(t), p + S("(add9) "));
+            }
+
+        add(S("11+ "), S("5b  "));
+
+        for (int row = 0; row <= 17; ++row)
+            add(spellings[row] + S("/3"), spellings[row] + S("/") + (row < 17 ? thirds[row] : QString()));
+
+        const char *fixed[13][2] = {
+            {"sus ", "#  "},       {"Sus ", "#  "},         {"Dim ", "\u00B0  "},
+            {"dim ", "\u00B0  "},       {"maj7 ", "7+   "},      {"\u00BA ", "\u00B0 "},
+            {"6(9) ", "6/9 "},     {"7(9) ", "7/9 "},       {"7(b9) ", "7/9b "},
+            {"7(b5) ", "5b/7 "},   {"7/11#/9 ", "(7/11+/9  "}, {"7(11) ", "(4/7 "},
+            {"5- ", "(5b "},
+        };
+        for (const auto &r : fixed)
+            add(S(r[0]), S(r[1]));
+
+        for (const QString &x : spellings) {
+            add(S("  (") + x, S(" ( ") + x);
+            add(S(" (") + x, S(" ( ") + x);
+            add(x + S(")  "), x + S(" ) "));
+            add(x + S(") "), x + S(" ) "));
+        }
+
+        const char *halfDiminished[24][2] = {
+            {"A", "F#"},  {"A", "Gb"},  {"A#", "G"},  {"Bb", "G"},  {"B", "G#"},  {"B", "Ab"},
+            {"C", "A"},   {"C#", "A#"}, {"C#", "Bb"}, {"Db", "A#"}, {"Db", "Bb"}, {"D", "B"},
+            {"D#", "C"},  {"Eb", "C"},  {"E", "C#"},  {"E", "Db"},  {"F", "D"},   {"F#", "D#"},
+            {"F#", "Eb"}, {"Gb", "D#"}, {"Gb", "Eb"}, {"G", "E"},   {"G#", "F"},  {"Ab", "F"},
+        };
+        for (const auto &r : halfDiminished)
+            for (const char *t : {"   ", "  ", " "})
+                add(S(r[0]) + S("m/") + S(r[1]) + S(t), S(r[1]) + S("m5b/7 "));
+
+        const QStringList flat = {S("Bb"), S("Db"), S("Eb"), S("Gb"), S("Ab")};
+        const QStringList sharp = {S("A#"), S("C#"), S("D#"), S("F#"), S("G#")};
+        for (const char *x : {"A", "B", "D", "E", "G", "Am", "Bm", "Dm", "Em", "Gm"})
+            for (int k = 0; k < 5; ++k) {
+                add(S(x) + S("7+/") + flat[k], S(x) + S("7+/") + sharp[k]);
+                add(S(x) + S("7/") + flat[k], S(x) + S("7/") + sharp[k]);
+                add(S(x) + S("/") + flat[k], S(x) + S("/") + sharp[k]);
+            }
+        for (const char *x : {"C", "F", "Cm", "Fm"})
+            for (int k = 0; k < 5; ++k) {
+                add(S(x) + S("7+/") + sharp[k], S(x) + S("7+/") + flat[k]);
+                add(S(x) + S("7/") + sharp[k], S(x) + S("7/") + flat[k]);
+                add(S(x) + S("/") + sharp[k], S(x) + S("/") + flat[k]);
+            }
+
+        // Each replacement is its search text with the bass respelled: sharps to flats,
+        // except rows 24 to 28, flats to sharps.
+        const QStringList slash = {
+            S("A/A#"),   S("Am/A#"),  S("C/C#"),   S("Cm/C#"),  S("D/D#"),   S("Dm/D#"),
+            S("F/F#"),   S("Fm/F#"),  S("G/G#"),   S("Gm/G#"),  S("C9/A#"),  S("Cm9/A#"),
+            S("F9/D#"),  S("Fm9/D#"), S("A6/A#"),  S("Am6/A#"), S("C6/C#"),  S("Cm6/C#"),
+            S("D6/D#"),  S("Dm6/D#"), S("F6/F#"),  S("Fm6/F#"), S("G6/G#"),  S("Gm6/G#"),
+            S("A6/Ab"),  S("B6/Bb"),  S("D6/Db"),  S("E6/Eb"),  S("G6/Gb"),  S("G7/D#"),
+            S("Gm7/D#"), S("G/A#"),   S("Gm/A#"),  S("G/C#"),   S("Gm/C#"),  S("G/D#"),
+        };
+        for (qsizetype row = 0; row < slash.size(); ++row) {
+            const qsizetype cut = slash[row].indexOf(u'/') + 1;
+            const QString bass = slash[row].mid(cut);
+            const bool toSharp = row >= 24 && row <= 28;
+            const qsizetype k = (toSharp ? flat : sharp).indexOf(bass);
+            add(slash[row], slash[row].left(cut) + (toSharp ? sharp : flat).at(k));
+        }
+
+        add(S(" \u00A7"), QString());
+    }
+
+    QString run(const QString &input) const
+    {
+        QString s = input + S(" \u00A7");
+        for (const auto &[from, to] : rules)
+            s = plainRe(s, from, to);
+        return s;
+    }
+};
+
+const PlainSteps &plainSteps()
+{
+    static const PlainSteps steps;
+    return steps;
+}
+
+QString referenceNormalise(const QString &input) { return plainSteps().run(input); }
 
 } // namespace
 
@@ -90,6 +186,7 @@ private slots:
 
     void notationSettlesOnRandomLines();
     void agreesWithPlainStepsOnRandomLines();
+    void agreesWithPlainStepsOnEverySearchText();
     void rewritesKeepColumnsWhenBlanksAllow_data();
     void rewritesKeepColumnsWhenBlanksAllow();
 };
@@ -421,7 +518,10 @@ void TestNormaliser::agreesWithPlainStepsOnRandomLines()
                                S("m"), S("7"), S("9"), S("/"), S("-"), S("+"), S("#"), S("b"),
                                S("sus"), S("dim"), S("ad"), S("d9"), S("(ad9)"), S("maj7"), S("11+"),
                                S("7/4"), S("(9)"), S("/3"), S("\u00BA"), S("6"), S("5"), S("4"),
-                               S("1"), S(")"), S("("), S("M"), S(" "), S("  "), S("   "), S("\u00A7")};
+                               S("1"), S(")"), S("("), S("M"), S(" "), S("  "), S("   "), S("\u00A7"),
+                               S("Sus"), S("Dim"), S("Cb"), S("Fb"), S("Ad9"), S("Add9"), S("add9"),
+                               S("9)"), S("\u00B0"), S("(b5)"), S("(b9)"), S("(11)"), S("11#"),
+                               S("7M"), S("6/7"), S("/9"), S("#-"), S("Db"), S("Eb"), S("Gb")};
     QRandomGenerator rng(77);
     for (int i = 0; i < 4000; ++i) {
         QString line;
@@ -429,6 +529,27 @@ void TestNormaliser::agreesWithPlainStepsOnRandomLines()
         for (int k = 0; k < n; ++k)
             line += parts.at(int(rng.bounded(parts.size())));
         QCOMPARE(kv::chords::normaliseOnce(line), referenceNormalise(line));
+    }
+}
+
+void TestNormaliser::agreesWithPlainStepsOnEverySearchText()
+{
+    // Every search text of every step, alone, at the end, before and after other chords,
+    // and without its trailing blanks (the end marker gives one back): a table row that
+    // differs by one character, a missing row or rows out of order show here.
+    const QList<std::pair<QString, QString>> &rules = plainSteps().rules;
+    for (const auto &rule : rules) {
+        const QString &search = rule.first;
+        if (search == S(" \u00A7"))
+            continue;
+        QString bare = search;
+        while (bare.endsWith(u' '))
+            bare.chop(1);
+        const QStringList inputs = {search,         search + S("G"),      search + S("   D"),
+                                    S("A ") + search, S("Em  ") + search + S("C"), bare,
+                                    bare + S("  ") + bare};
+        for (const QString &input : inputs)
+            QCOMPARE(kv::chords::normaliseOnce(input), referenceNormalise(input));
     }
 }
 
