@@ -605,19 +605,23 @@ void TestForm1::openBadInput()
 void TestForm1::saveAsWriters_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("crlf");   // text writer: the RTF text followed by CR LF
+    QTest::addColumn<bool>("crlf");     // Save As: text writer, the RTF text followed by CR LF
+    QTest::addColumn<bool>("saveCrlf"); // the later Save
 
-    QTest::newRow("kvn: the box's own save") << "a.kvn" << false;
-    QTest::newRow("KVN in capitals: the box's own save") << "b.KVN" << false;
-    QTest::newRow("rtf: text writer") << "c.rtf" << true;
-    QTest::newRow("no extension: text writer") << "plain" << true;
-    QTest::newRow("dotted folder, no extension") << "my.dir/song" << true;
+    QTest::newRow("kvn: the box's own save") << "a.kvn" << false << true;
+    QTest::newRow("KVN in capitals: the box's own save") << "b.KVN" << false << true;
+    QTest::newRow("rtf: text writer") << "c.rtf" << true << true;
+    QTest::newRow("no extension: text writer") << "plain" << true << true;
+    QTest::newRow("dotted folder, no extension") << "my.dir/song" << true << true;
+    QTest::newRow("doc: text writer, Save then the box's own") << "d.doc" << true << false;
+    QTest::newRow("DOC in capitals: Save by the box's own") << "e.DOC" << true << false;
 }
 
 void TestForm1::saveAsWriters()
 {
     QFETCH(QString, name);
     QFETCH(bool, crlf);
+    QFETCH(bool, saveCrlf);
 
     Env env;
     Form1 &f = *env.form;
@@ -636,10 +640,11 @@ void TestForm1::saveAsWriters()
     QVERIFY(!f.ModifiedFlag());
     QCOMPARE(f.mnuRecentFile[1]->text(), path);
 
-    // A later Save writes the text writer's form whatever the name (only "doc" differs).
+    // A later Save writes the text writer's form whatever the name; only "doc" differs.
     env.type(QStringLiteral("7"));
     f.mnuFileSave3_Click();
-    QCOMPARE(readAll(path), f.rtftext->TextRTF().toLatin1() + "\r\n");
+    const QByteArray again = f.rtftext->TextRTF().toLatin1();
+    QCOMPARE(readAll(path), saveCrlf ? again + "\r\n" : again);
     QVERIFY(!f.ModifiedFlag());
     QCOMPARE(env.messages(), 0);
 }
