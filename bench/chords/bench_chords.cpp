@@ -8,8 +8,11 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <limits>
 
 // Counts heap allocations (Qt's strings allocate through malloc), so that the
 // transposer's allocations per line can be reported.
@@ -50,7 +53,7 @@ struct Song {
 
 Song fromLines(const QStringList &all);
 
-Song song(int lines)
+QStringList songLines(int lines)
 {
     static const char *const chordLines[] = {
         "C       G/B     Am7     F",
@@ -75,7 +78,12 @@ Song song(int lines)
         else
             all.append(QString::fromUtf8(lyricLines[(i / 2) % std::size(lyricLines)]));
     }
-    return fromLines(all);
+    return all;
+}
+
+Song song(int lines)
+{
+    return fromLines(songLines(lines));
 }
 
 Song fromLines(const QStringList &all)
@@ -155,6 +163,104 @@ void BM_TransposeSongDownAndUp(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_TransposeSongDownAndUp)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The work the speed goals name, each over one song.
+qsizetype testAndNormalise(const Song &s)
+{
+    qsizetype total = 0;
+    for (QStringView line : s.lines)
+        if (IsChordLine(line))
+            total += normaliseNotation(line.toString()).size();
+    return total;
+}
+
+qsizetype testEveryLine(const Song &s)
+{
+    qsizetype chordLines = 0;
+    for (QStringView line : s.lines)
+        chordLines += IsChordLine(line);
+    return chordLines;
+}
+
+qsizetype transposeDownAndUp(const Song &s)
+{
+    qsizetype total = 0;
+    for (QStringView line : s.lines) {
+        total += transposeLine(line, KeyDirection::Down, Accidentals::Sharps).size();
+        total += transposeLine(line, KeyDirection::Up, Accidentals::Flats).size();
+    }
+    return total;
+}
+
+// The 10,000-line song and the same song four times over, so that every line of the long
+// one costs what it costs in the short one and only the length differs.
+struct SongPair {
+    Song small, large;
+};
+
+SongPair songPair(bool chordLinesOnly)
+{
+    QStringList lines = songLines(10000);
+    if (chordLinesOnly) {
+        QStringList normalised;
+        for (const QString &line : lines)
+            if (IsChordLine(line))
+                normalised.append(normaliseNotation(line));
+        lines = normalised;
+    }
+    QStringList four;
+    for (int copy = 0; copy < 4; ++copy)
+        four += lines;
+    return {fromLines(lines), fromLines(four)};
+}
+
+// Times whole passes over the short and the long song in turn, many times, and keeps the
+// fastest pass of each: a pass slowed by the rest of the machine cannot stand for either
+// length, and the two lengths are measured under the same conditions, so their ratio says
+// how the cost grows with the song. Reports the fastest passes in milliseconds and the
+// ratio (the goal: at most 4.5 for four times the lines; the short song under 20 ms).
+template <typename Work>
+void linearity(benchmark::State &state, const SongPair &songs, Work work)
+{
+    using Clock = std::chrono::steady_clock;
+    auto pass = [&work](const Song &s) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(work(s));
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    };
+    pass(songs.small); // warm the caches and the normaliser's tables
+    pass(songs.large);
+    double small = std::numeric_limits<double>::infinity();
+    double large = small;
+    for (auto _ : state) {
+        small = std::min(small, pass(songs.small));
+        large = std::min(large, pass(songs.large));
+    }
+    state.counters["ms_10k_lines"] = small;
+    state.counters["ms_40k_lines"] = large;
+    state.counters["ratio_4x"] = large / small;
+}
+
+void BM_Linearity_TestAndNormalise(benchmark::State &state)
+{
+    static const SongPair songs = songPair(false);
+    linearity(state, songs, testAndNormalise);
+}
+BENCHMARK(BM_Linearity_TestAndNormalise)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+void BM_Linearity_ChordLineTest(benchmark::State &state)
+{
+    static const SongPair songs = songPair(false);
+    linearity(state, songs, testEveryLine);
+}
+BENCHMARK(BM_Linearity_ChordLineTest)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+void BM_Linearity_TransposeDownAndUp(benchmark::State &state)
+{
+    static const SongPair songs = songPair(true);
+    linearity(state, songs, transposeDownAndUp);
+}
+BENCHMARK(BM_Linearity_TransposeDownAndUp)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
