@@ -240,9 +240,10 @@ def build(data_dir):
             vs = voicings_for(t, root, voicings, len(fingerings))
             for i, g in enumerate(fingerings):
                 drawings[font][g] = (name, vs[i] if i < len(vs) else None)
+            glyphs = column_glyphs(table, t["column"])
+            drawn = [drawings[font][g][1] if g != NO_FINGERING else None for g in glyphs]
             records.append({"root": root, "suffix": t["suffix"], "name": name, "caption": caption,
-                            "font": font, "glyphs": column_glyphs(table, t["column"]),
-                            "voicings": len(vs)})
+                            "font": font, "glyphs": glyphs, "voicings": len(vs), "drawn": drawn})
     return records, drawings, table
 
 
@@ -257,10 +258,13 @@ def all_glyph_chars(table):
 def main(data_dir, out):
     records, _, _ = build(data_dir)
     with open(out, "w", encoding="utf-8", newline="\n") as f:
-        f.write("name\tcaption\tfont\tglyph1\tglyph2\tglyph3\tglyph4\tglyph5\troot\tsuffix\n")
+        # Last column: the frets (low E to high E, -1 muted) that each of the five glyphs draws,
+        # "-" for a glyph that draws no fingering; for the data tests.
+        f.write("name\tcaption\tfont\tglyph1\tglyph2\tglyph3\tglyph4\tglyph5\troot\tsuffix\tfrets\n")
         for r in records:
+            frets = ";".join(",".join(str(x) for x in v["frets"]) if v else "-" for v in r["drawn"])
             f.write("\t".join([r["name"], r["caption"], "%02d" % r["font"]] + r["glyphs"] +
-                              [r["root"], r["suffix"]]) + "\n")
+                              [r["root"], r["suffix"], frets]) + "\n")
 
 
 if __name__ == "__main__":

@@ -58,7 +58,7 @@ class Outline:
 
     def __init__(self):
         self.pen = TTGlyphPen(None)
-        self.xs = []
+        self._glyph = None
 
     def polygon(self, points, hole=False):
         pts = [(int(round(x)), int(round(y))) for x, y in points]
@@ -69,7 +69,6 @@ class Outline:
         for p in pts[1:]:
             self.pen.lineTo(p)
         self.pen.closePath()
-        self.xs.extend(p[0] for p in pts)
 
     def rect(self, x0, y0, x1, y1, hole=False):
         self.polygon([(x0, y0), (x0, y1), (x1, y1), (x1, y0)], hole)
@@ -94,10 +93,17 @@ class Outline:
         self.polygon([(x0 + ox, y0 + oy), (x1 + ox, y1 + oy), (x1 - ox, y1 - oy), (x0 - ox, y0 - oy)])
 
     def glyph(self):
-        return self.pen.glyph()
+        # The pen forgets its contours once it has made the glyph, so it is made once.
+        if self._glyph is None:
+            self._glyph = self.pen.glyph()
+        return self._glyph
 
     def lsb(self):
-        return min(self.xs) if self.xs else 0
+        """The left side bearing: the leftmost point of the outline, control points included,
+        as the glyph's bounding box counts it. A renderer moves the outline so that its box
+        starts there, so any other value would shift the diagram sideways."""
+        coords = getattr(self.glyph(), "coordinates", None)
+        return min(x for x, _ in coords) if coords else 0
 
 
 class Letters:
@@ -124,13 +130,28 @@ class Letters:
             gname = self.cmap[ord(ch)]
             pen = TransformPen(out.pen, (scale, 0, 0, scale, x, base))
             self.glyphs[gname].draw(pen)
-            out.xs.append(int(x))
             x += self.hmtx[gname][0] * scale
 
     def draw_right(self, out, text, right, base, cap):
         scale = cap / self.cap
         w = self.width(text) * scale
         self.draw(out, text, right - w / 2, base, cap, w + 1)
+
+
+def barre_strings(frets, b):
+    """The strings that a barre at fret b holds down: those at fret b within one run of strings
+    fretted at b or higher, the run with most of them (the higher strings on a tie). A barre
+    never crosses a muted or open string, nor one fretted below it."""
+    best, run = [], []
+    for s, f in enumerate(frets + [-1]):
+        if f >= b and f > 0:
+            run.append(s)
+            continue
+        at_b = [t for t in run if frets[t] == b]
+        if len(at_b) >= len(best):
+            best = at_b
+        run = []
+    return best
 
 
 def diagram(letters, name, voicing):
@@ -147,13 +168,15 @@ def diagram(letters, name, voicing):
         thick = 3 * LINE if (i == 0 and base == 1) else LINE
         out.rect(STRING_X[0] - LINE / 2, y - LINE / 2, STRING_X[-1] + LINE / 2, y - LINE / 2 + thick)
     if base > 1:
-        letters.draw_right(out, str(base), STRING_X[0] - 30, NUT_Y - FRET_H / 2 - 40, 80)
+        # Two digits are drawn smaller, so that they stay clear of a barre's first dot.
+        cap = 80 if base < 10 else 62
+        letters.draw_right(out, str(base), STRING_X[0] - DOT_R - 8, NUT_Y - FRET_H / 2 - cap / 2, cap)
 
     def fret_y(f):
         return NUT_Y - (f - base + 0.5) * FRET_H
 
     for b in voicing["barres"]:
-        on = [s for s, f in enumerate(frets) if f == b]
+        on = barre_strings(frets, b)
         if len(on) >= 2 and b >= base:
             y = fret_y(b)
             out.rect(STRING_X[on[0]], y - DOT_R * 0.75, STRING_X[on[-1]], y + DOT_R * 0.75)

@@ -38,7 +38,113 @@ struct Chord {
     QString fname, course, mname;
     QStringList glyphs;
     QString name, root, suffix; // from the catalogue
+    QStringList frets;          // from the catalogue: what each glyph draws, "-" for nothing
 };
+
+const QList<int> OpenStrings{40, 45, 50, 55, 59, 64}; // E2 A2 D3 G3 B3 E4
+
+// The tones of a chord type, by its spelling after the root in a key: the intervals above the
+// root (in semitones) that a voicing must sound, and those it may sound besides.
+struct Tones {
+    QSet<int> must, may;
+};
+const QHash<QString, Tones> ChordTones{
+    {"", {{0, 4}, {7}}},
+    {"M", {{0, 3}, {7}}},
+    {"7", {{0, 4, 10}, {7}}},
+    {"M7", {{0, 3, 10}, {7}}},
+    {"7+", {{0, 4, 11}, {7}}},
+    {"6", {{0, 4, 9}, {7}}},
+    {"M6", {{0, 3, 9}, {7}}},
+    {"6/9", {{0, 2, 4, 9}, {7}}},
+    {"(ADD9)", {{0, 2, 4}, {7}}},
+    {"M(ADD9)", {{0, 2, 3}, {7}}},
+    {"7/9", {{0, 2, 4, 10}, {7}}},
+    {"M7/9", {{0, 2, 3, 10}, {7}}},
+    {"4", {{0, 5}, {7}}},
+    {"4/7", {{0, 5, 10}, {7}}},
+    {"5#", {{0, 4, 8}, {}}},
+    {"5B/7", {{0, 4, 6, 10}, {}}},
+    {"M5B/7", {{0, 3, 6, 10}, {}}},
+    {"\u00B0", {{0, 3, 6, 9}, {}}},
+    {"7/9B", {{0, 1, 4, 10}, {7}}},
+    {"7/9#", {{0, 3, 4, 10}, {7}}},
+    {"6/7", {{0, 4, 9, 10}, {2, 7}}},
+    {"7+/9", {{0, 2, 4, 11}, {7}}},
+    {"M6/9", {{0, 2, 3, 9}, {7}}},
+    {"M4/7", {{0, 3, 5, 10}, {2, 7}}},
+    {"M7+", {{0, 3, 11}, {7}}},
+    {"5#/7", {{0, 4, 8, 10}, {}}},
+};
+
+// Root pitch, type and bass pitch (-1 without one) of a database key such as "BB7+", "F#M5B/7"
+// or "CM/BB"; false when the key is not read so.
+bool parseKey(const QString &fname, int *root, QString *type, int *bass)
+{
+    static const QHash<QChar, int> natural{{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                           {'G', 7}, {'A', 9}, {'B', 11}};
+    auto note = [&](const QString &s, int *pitch) {
+        if (s.isEmpty() || !natural.contains(s.at(0)))
+            return 0;
+        int p = natural.value(s.at(0)), len = 1;
+        if (s.size() > 1 && s.at(1) == QLatin1Char('#'))
+            ++p, ++len;
+        else if (s.size() > 1 && s.at(1) == QLatin1Char('B'))
+            p += 11, ++len;
+        *pitch = p % 12;
+        return len;
+    };
+    const int len = note(fname, root);
+    if (!len)
+        return false;
+    *type = fname.mid(len);
+    *bass = -1;
+    const int slash = type->lastIndexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+        const QString after = type->mid(slash + 1);
+        int b = -1;
+        if (note(after, &b) == after.size()) {
+            *bass = b;
+            type->truncate(slash);
+        }
+    }
+    return true;
+}
+
+// Why the frets (low E to high E, -1 muted) are no voicing of the chord; empty when they are.
+QString voicingFault(const QString &fname, const QList<int> &frets)
+{
+    int root = 0, bass = -1;
+    QString type;
+    if (!parseKey(fname, &root, &type, &bass) || !ChordTones.contains(type))
+        return QStringLiteral("unknown chord type");
+    if (bass >= 0 && type != QLatin1String("") && type != QLatin1String("M"))
+        return QStringLiteral("a bass under a chord that is no triad");
+    Tones t = ChordTones.value(type);
+    if (bass >= 0)
+        t.must.insert((bass - root + 12) % 12);
+    QSet<int> sounding;
+    int lowest = 1000, strings = 0;
+    for (int s = 0; s < 6; ++s) {
+        if (frets.at(s) < 0)
+            continue;
+        const int n = OpenStrings.at(s) + frets.at(s);
+        ++strings;
+        lowest = std::min(lowest, n);
+        sounding.insert((n - root) % 12);
+    }
+    if (strings < 3)
+        return QStringLiteral("fewer than three strings sound");
+    for (int i : t.must)
+        if (!sounding.contains(i))
+            return QStringLiteral("interval %1 missing").arg(i);
+    for (int i : sounding)
+        if (!t.must.contains(i) && !t.may.contains(i))
+            return QStringLiteral("interval %1 is no tone of the chord").arg(i);
+    if (bass >= 0 && lowest % 12 != bass)
+        return QStringLiteral("the bass is not the lowest note");
+    return QString();
+}
 
 // The root of the note a half step away, spelled as the key change spells it: a natural note
 // when there is one, else with the chosen sign.
@@ -130,6 +236,7 @@ QList<Chord> readAll(QString *error)
         out[i - 1].name = f.value(0);
         out[i - 1].root = f.value(8);
         out[i - 1].suffix = f.value(9);
+        out[i - 1].frets = f.value(10).split(QLatin1Char(';'));
     }
     return out;
 }
@@ -206,6 +313,10 @@ private slots:
     void coverage();
     void fontsLoad();
     void glyphsInTheirFonts();
+    void voicings_data();
+    void voicings();
+    void voicingsOfEveryRecord();
+    void diagramsDrawTheirVoicings();
     void fontStepping_data();
     void fontStepping();
     void fontSteppingOfEveryRecord();
@@ -415,6 +526,123 @@ void TstChordData::glyphsInTheirFonts()
         // Each fingering is a diagram of its own.
         for (int i = 1; i < paths.size(); ++i)
             QVERIFY2(paths.at(i) != paths.at(i - 1), qPrintable(c.fname));
+    }
+}
+
+void TstChordData::voicings_data()
+{
+    // The checker itself: real voicings pass, near misses are caught.
+    QTest::addColumn<QString>("fname");
+    QTest::addColumn<QList<int>>("frets");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("C open") << "C" << QList<int>{-1, 3, 2, 0, 1, 0} << true;
+    QTest::newRow("C is no Cm") << "CM" << QList<int>{-1, 3, 2, 0, 1, 0} << false;
+    QTest::newRow("Am open") << "AM" << QList<int>{-1, 0, 2, 2, 1, 0} << true;
+    QTest::newRow("G7 open") << "G7" << QList<int>{3, 2, 0, 0, 0, 1} << true;
+    QTest::newRow("G without its seventh") << "G7" << QList<int>{3, 2, 0, 0, 0, 3} << false;
+    QTest::newRow("F#m7 barre") << "F#M7" << QList<int>{2, 4, 2, 2, 2, 2} << true;
+    QTest::newRow("Bb7+") << "BB7+" << QList<int>{-1, 1, 3, 2, 3, 1} << true;
+    QTest::newRow("Bb7 is no Bb7+") << "BB7+" << QList<int>{-1, 1, 3, 1, 3, 1} << false;
+    QTest::newRow("D/F#") << "D/F#" << QList<int>{2, 0, 0, 2, 3, 2} << true;
+    QTest::newRow("D with F# not lowest") << "D/F#" << QList<int>{-1, -1, 0, 2, 3, 2} << false;
+    QTest::newRow("E7/9# with both thirds") << "E7/9#" << QList<int>{0, 7, 6, 7, 8, -1} << true;
+    QTest::newRow("two strings only") << "E" << QList<int>{0, 2, -1, -1, -1, -1} << false;
+    QTest::newRow("half-diminished") << "BM5B/7" << QList<int>{-1, 2, 3, 2, 3, -1} << true;
+    QTest::newRow("unknown type") << "CSUS2" << QList<int>{-1, 3, 0, 0, 1, 3} << false;
+}
+
+void TstChordData::voicings()
+{
+    QFETCH(QString, fname);
+    QFETCH(QList<int>, frets);
+    QFETCH(bool, fits);
+    QCOMPARE(voicingFault(fname, frets).isEmpty(), fits);
+}
+
+void TstChordData::voicingsOfEveryRecord()
+{
+    // Every fingering that a record's glyphs draw sounds the chord its key names.
+    for (const Chord &c : m_chords) {
+        QCOMPARE(c.frets.size(), c.glyphs.size());
+        for (int i = 0; i < c.glyphs.size(); ++i) {
+            const QString &f = c.frets.at(i);
+            if (c.glyphs.at(i) == NoFingeringMark) {
+                QCOMPARE(f, QStringLiteral("-"));
+                continue;
+            }
+            if (f == QLatin1String("-"))
+                continue; // a fingering the chord lacks: a crossed frame, checked with the fonts
+            QList<int> frets;
+            for (const QString &n : f.split(QLatin1Char(',')))
+                frets << n.toInt();
+            QCOMPARE(frets.size(), 6);
+            const QString fault = voicingFault(c.fname, frets);
+            QVERIFY2(fault.isEmpty(), qPrintable(c.fname + QLatin1Char(' ') + c.glyphs.at(i) + QLatin1Char(' ')
+                                                 + f + QStringLiteral(": ") + fault));
+        }
+    }
+}
+
+void TstChordData::diagramsDrawTheirVoicings()
+{
+    // The outline of each glyph shows the frets the record's chord is played with. Layout of
+    // a diagram in font units (y up): strings at x = 140 + 80 s, the nut at y = 590, frets
+    // 135 apart below it, open and muted marks centred at y = 632, fret numbers left of the
+    // first string.
+    const QString folder = dataDir() + QStringLiteral("/fonts");
+    QHash<int, QRawFont> fonts;
+    for (int n = 1; n <= 34; ++n)
+        fonts.insert(n, QRawFont(folder + QLatin1Char('/') + kv::data::diagramFontFileName(n), 1000));
+    auto outline = [&](int font, const QString &glyph) {
+        const QList<quint32> idx = fonts[font].glyphIndexesForString(glyph);
+        QPainterPath p = idx.size() == 1 ? fonts[font].pathForGlyph(idx.first()) : QPainterPath();
+        p.setFillRule(Qt::WindingFill);
+        return p;
+    };
+    auto filled = [](const QPainterPath &p, qreal x, qreal y) { return p.contains(QPointF(x, -y)); };
+    const qreal nutY = 590, fretH = 135, markY = 632;
+    auto stringX = [](int s) { return 140.0 + 80.0 * s; };
+    const QPointF middle(stringX(0) + 200, -(nutY - 2 * fretH));
+
+    for (const Chord &c : m_chords) {
+        const int font = c.mname.toInt();
+        for (int i = 0; i < c.glyphs.size(); ++i) {
+            const QString what = c.fname + QLatin1Char(' ') + c.glyphs.at(i) + QLatin1Char(' ') + c.frets.value(i);
+            const QPainterPath p = outline(font, c.glyphs.at(i));
+            QVERIFY2(!p.isEmpty(), qPrintable(what));
+            if (c.glyphs.at(i) == NoFingeringMark || c.frets.value(i) == QLatin1String("-")) {
+                // The empty frame, or the crossed frame of a fingering the chord lacks.
+                QCOMPARE(p.contains(middle), c.glyphs.at(i) != NoFingeringMark);
+                continue;
+            }
+            QList<int> frets;
+            for (const QString &n : c.frets.at(i).split(QLatin1Char(',')))
+                frets << n.toInt();
+            int lo = 99, hi = 0;
+            for (int f : frets)
+                if (f > 0)
+                    lo = std::min(lo, f), hi = std::max(hi, f);
+            const int base = hi <= 4 ? 1 : lo;
+            for (int s = 0; s < 6; ++s) {
+                const qreal x = stringX(s);
+                const bool muted = filled(p, x, markY);
+                const bool open = !muted && filled(p, x + 17, markY);
+                QVERIFY2(muted == (frets.at(s) < 0), qPrintable(what + QStringLiteral(" muted mark, string %1").arg(s)));
+                QVERIFY2(open == (frets.at(s) == 0), qPrintable(what + QStringLiteral(" open mark, string %1").arg(s)));
+                // The highest fret held on the string: a dot, or a barre ending in one.
+                int row = 0;
+                for (int r = 1; r <= 4; ++r) {
+                    const qreal y = nutY - (r - 0.5) * fretH;
+                    if (filled(p, x - 20, y) && filled(p, x + 20, y))
+                        row = r;
+                }
+                const int expected = frets.at(s) > 0 ? frets.at(s) - base + 1 : 0;
+                QVERIFY2(row == expected, qPrintable(what + QStringLiteral(": string %1 drawn at row %2").arg(s).arg(row)));
+            }
+            // A heavy nut at the first fret, else the first fret's number beside the grid.
+            QCOMPARE(filled(p, stringX(0) + 40, nutY + 12), base == 1);
+            QCOMPARE(p.intersects(QRectF(0, -nutY, stringX(0) - 40, fretH)), base > 1);
+        }
     }
 }
 
