@@ -2,6 +2,7 @@
 
 #include "appfolders.h"
 #include "inifile.h"
+#include "paths.h"
 
 #include <QSettings>
 
@@ -91,7 +92,8 @@ QString GetRegString(RegRoot root, const QString &subkey, const QString &name,
     const QVariant v = store.value(name);
     if (!v.isValid() || v.typeId() != QMetaType::QString)
         return defaultValue;
-    return v.toString();
+    // A string value ends at its first NUL, as it was stored.
+    return TrimNull(v.toString());
 }
 
 bool SetRegString(RegRoot root, const QString &subkey, const QString &name, const QString &value)

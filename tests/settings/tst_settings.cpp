@@ -363,6 +363,9 @@ void TestSettings::registryRoundTrip()
     // Blanks and odd characters come back as they went in.
     QVERIFY(SetRegString(RegRoot::CurrentUser, ie, QStringLiteral("Path"), QStringLiteral(" /a b/c=d;e ")));
     QCOMPARE(GetRegString(RegRoot::CurrentUser, ie, QStringLiteral("Path"), QString()), QStringLiteral(" /a b/c=d;e "));
+    // A string value ends at its first NUL.
+    QVERIFY(SetRegString(RegRoot::CurrentUser, ie, QStringLiteral("Nul"), QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")));
+    QCOMPARE(GetRegString(RegRoot::CurrentUser, ie, QStringLiteral("Nul"), QStringLiteral("d")), QStringLiteral("ab"));
 }
 
 void TestSettings::registryNonString_data()
