@@ -187,13 +187,14 @@ void Form1::Form_Load()
 {
     // Each step handles its own failure, so a failing step never skips the later ones.
 
-    // Steps 1 to 3 (chord database binding, the dictionary panel's first record, the grid)
-    // join here with the chord database.
+    // Steps 1 to 3 come here with the chord database: BindDataControl on AdoDel with the
+    // Borrower query, AssignBorVal, then AdoDel refreshed, moved to its first record and the
+    // grid dtaDel refreshed.
 
     // Step 4.
     J2 = QSysInfo::kernelVersion().section(QLatin1Char('.'), 0, 0);
 
-    // Step 5: the start-up document, when the program carries one, is loaded here.
+    // Step 5 comes here with the start-up document: LoadResDocument into rtftext.
 
     // Steps 6 to 8.
     Backup();
@@ -218,7 +219,7 @@ void Form1::Form_Load()
                              + m_settingsError,
                          MsgButtons::OK, MsgIcon::Exclamation, AppTitle);
 
-    // Step 14: the splash window, once there is one, is hidden here.
+    // Step 14 comes here with the splash window: frmSplash hidden, also after a failure.
 }
 
 void Form1::OpenCommandLineFile()
