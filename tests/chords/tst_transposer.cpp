@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace kv::chords;
 
 namespace {
@@ -44,6 +46,36 @@ QString transposeByPlaceholders(const QString &text, KeyDirection d, Accidentals
     }
     return s;
 }
+
+// Tokens of a line from right to left, found as the worker window finds them: from the
+// caret, skip back over characters outside the token set, then take the run of characters
+// that are neither blanks nor "&" before that point.
+QList<std::pair<qsizetype, QString>> scanFromTheRight(const QString &text)
+{
+    QList<std::pair<qsizetype, QString>> tokens;
+    qsizetype caret = text.size();
+    for (;;) {
+        qsizetype end = caret;
+        while (end > 0 && !isTokenChordCharacter(text[end - 1]))
+            --end;
+        qsizetype start = end;
+        while (start > 0 && text[start - 1] != u' ' && text[start - 1] != u'&')
+            --start;
+        if (start == end)
+            break;
+        tokens.append({start, text.mid(start, end - start)});
+        if (start == 0)
+            break;
+        caret = start;
+    }
+    return tokens;
+}
+
+// Reference layout: columns from a scan of the old line, the whole line's notes moved
+// through placeholders, a second scan for the new tokens, and each token inserted into a row
+// of fillers, left to right, at its old column or one past the end of the token before it.
+// The row is long enough never to run out, as lines have no column limit.
+QString transposeOnCanvas(const QString &line, KeyDirection d, Accidentals a);
 
 struct Token {
     qsizetype column;
@@ -102,6 +134,26 @@ void checkMovedNote(const QString &oldName, const QString &newName, KeyDirection
     }
 }
 
+QString transposeOnCanvas(const QString &line, KeyDirection d, Accidentals a)
+{
+    const auto columns = scanFromTheRight(line);
+    const auto moved = scanFromTheRight(transposeByPlaceholders(line, d, a));
+    if (columns.size() != moved.size())
+        return S("<scans differ>");
+    if (columns.isEmpty())
+        return line;
+    QString canvas(line.size() * 3 + 64, u'~');
+    qsizetype lb = 0;
+    for (qsizetype k = columns.size() - 1; k >= 0; --k) {
+        const qsizetype old = columns[k].first;
+        qsizetype target = (k == columns.size() - 1 || lb < old) ? old : lb + 1;
+        target = std::min(target, canvas.size());
+        canvas.insert(target, moved[k].second);
+        lb = target + moved[k].second.size();
+    }
+    return canvas.left(lb).replace(u'~', u' ').replace(u'\u00A7', u' ');
+}
+
 } // namespace
 
 class TestTransposer : public QObject
@@ -114,6 +166,7 @@ private slots:
     void downThenUp_data();
     void downThenUp();
     void notesMatchPlaceholderSubstitution();
+    void layoutMatchesCanvasOnRandomLines();
     void randomChordLines_data();
     void randomChordLines();
 };
@@ -209,6 +262,28 @@ void TestTransposer::notesMatchPlaceholderSubstitution()
         for (KeyDirection d : {Down, Up})
             for (Accidentals a : {Sharps, Flats})
                 QCOMPARE(TransposeNotes(text, d, a), transposeByPlaceholders(text, d, a));
+    }
+}
+
+void TestTransposer::layoutMatchesCanvasOnRandomLines()
+{
+    // Runs of chord-alphabet characters in any order, "i" and "M" anywhere in them, between
+    // blanks of any width: the layout must equal the token-by-token insertion.
+    const QString alphabet = QString::fromUtf16(ChordAlphabet);
+    const QStringList pieces = {S("C"), S("G#"), S("Bb"), S("E#"), S("Cb"), S("Am7"), S("D/F#"),
+                                S("M"), S("i"), S("iM"), S("Mi"), S("m"), S("b"), S("#"),
+                                S(" "), S("  "), S("   "), S("(add9)"), S("\u00B0"), S("-")};
+    QRandomGenerator rng(4101);
+    for (int i = 0; i < 3000; ++i) {
+        QString line;
+        const int n = int(rng.bounded(16));
+        for (int k = 0; k < n; ++k)
+            line += rng.bounded(3) == 0 ? QString(alphabet.at(int(rng.bounded(alphabet.size()))))
+                                        : pieces.at(int(rng.bounded(pieces.size())));
+        QVERIFY2(IsChordLine(line), qPrintable(line));
+        for (KeyDirection d : {Down, Up})
+            for (Accidentals a : {Sharps, Flats})
+                QCOMPARE(kv::chords::transposeLine(line, d, a), transposeOnCanvas(line, d, a));
     }
 }
 
