@@ -61,6 +61,8 @@ private slots:
     void initTestCase();
     void openFailures_data();
     void openFailures();
+    void damagedDatabase_data();
+    void damagedDatabase();
     void rowidOrder();
     void moves_data();
     void moves();
@@ -118,6 +120,65 @@ void TstRecordset::openFailures()
     bool ok = true;
     rs.field(QStringLiteral("Fname"), &ok);
     QVERIFY(!ok);
+}
+
+void TstRecordset::damagedDatabase_data()
+{
+    // Files that SQLite may open but that hold no readable chord table.
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("no chord table") << "other table";
+    QTest::newRow("cut after the first page") << "truncate";
+    QTest::newRow("schema page overwritten") << "overwrite";
+}
+
+void TstRecordset::damagedDatabase()
+{
+    QFETCH(QString, damage);
+    const QString path = m_dir.filePath(QStringLiteral("damaged-%1.db").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    if (damage == QLatin1String("empty")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else if (damage == QLatin1String("other table")) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE Lender (Fname TEXT)")));
+            q = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    } else {
+        QFile good(m_db);
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        QByteArray d = good.readAll();
+        QVERIFY(d.size() > 4096);
+        if (damage == QLatin1String("truncate"))
+            d.truncate(4096);
+        else
+            d.replace(100, 4096 - 100, QByteArray(4096 - 100, '\x5a'));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(d);
+    }
+    Recordset rs;
+    QSignalSpy moved(&rs, &Recordset::moved);
+    bool readable = rs.open(path);
+    if (readable) {
+        rs.setRecordSource(Source);
+        readable = rs.refresh();
+    } else {
+        QVERIFY(rs.errorString().contains(path));
+    }
+    // A clear error, an empty recordset, and nothing to find.
+    QVERIFY(!readable);
+    QVERIFY(!rs.errorString().isEmpty());
+    QCOMPARE(rs.recordCount(), 0);
+    QVERIFY(rs.isEof() && rs.isBof());
+    QVERIFY(!rs.findFname(QStringLiteral("A")));
+    QVERIFY(!rs.fieldText(QStringLiteral("Fname")).has_value());
 }
 
 void TstRecordset::rowidOrder()
