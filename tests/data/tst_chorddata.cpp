@@ -3,6 +3,7 @@
 // the tuner's MIDI notes and the interface sounds.
 #include "diagramfonts.h"
 #include "diagramglyphs.h"
+#include "fontstep.h"
 #include "normaliser.h"
 #include "recordset.h"
 
@@ -683,6 +684,11 @@ void TstChordData::fontSteppingOfEveryRecord()
         for (bool up : {false, true})
             for (bool sharps : {false, true}) {
                 const int f = steppedFont(c.mname.toInt(), up, sharps);
+                // The key change's own step agrees.
+                QCOMPARE(kv::chords::StepDiagramFont(c.mname.toInt(),
+                                                     up ? kv::chords::KeyDirection::Up : kv::chords::KeyDirection::Down,
+                                                     sharps ? kv::chords::Accidentals::Sharps : kv::chords::Accidentals::Flats),
+                         f);
                 const QString mname = QStringLiteral("%1").arg(f, 2, 10, QLatin1Char('0'));
                 const Chord *d = byFontGlyph.value({mname, c.glyphs.first()});
                 QVERIFY2(d, qPrintable(c.fname + QStringLiteral(" -> font ") + mname));
