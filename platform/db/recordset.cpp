@@ -232,6 +232,9 @@ bool Recordset::find(const QString &column, const QString &value)
     int found = -1;
     if (col >= 0 && !isEof() && !m_rows.isEmpty()) {
         const int start = std::max(m_pos, 0);
+        // The index finds the row; should the file fail under us, the rows already read are
+        // searched instead, so that a failing read is never taken for a missing chord.
+        bool searched = false;
         if (!m_table.isEmpty() && isOpen()) {
             QSqlQuery q(QSqlDatabase::database(m_connection, false));
             q.setForwardOnly(true);
@@ -239,13 +242,22 @@ bool Recordset::find(const QString &column, const QString &value)
                           .arg(quotedIdentifier(m_table), quotedIdentifier(m_columns.at(col))));
             q.addBindValue(value);
             q.addBindValue(m_rowids.at(start));
-            if (q.exec() && q.next()) {
-                const qint64 rowid = q.value(0).toLongLong();
-                const auto it = std::lower_bound(m_rowids.cbegin() + start, m_rowids.cend(), rowid);
-                if (it != m_rowids.cend() && *it == rowid)
-                    found = int(it - m_rowids.cbegin());
+            if (q.exec()) {
+                searched = !q.lastError().isValid();
+                if (q.next()) {
+                    const qint64 rowid = q.value(0).toLongLong();
+                    const auto it = std::lower_bound(m_rowids.cbegin() + start, m_rowids.cend(), rowid);
+                    if (it != m_rowids.cend() && *it == rowid)
+                        found = int(it - m_rowids.cbegin());
+                    else
+                        searched = false;
+                } else if (q.lastError().isValid()) {
+                    searched = false;
+                }
             }
-        } else {
+        }
+        if (!searched) {
+            found = -1;
             for (int i = start; i < m_rows.size(); ++i) {
                 const QVariant &v = m_rows.at(i).at(col);
                 if (!v.isNull() && v.toString() == value) {

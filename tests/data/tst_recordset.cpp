@@ -63,6 +63,7 @@ private slots:
     void openFailures();
     void damagedDatabase_data();
     void damagedDatabase();
+    void findAfterTheFileFails();
     void rowidOrder();
     void moves_data();
     void moves();
@@ -179,6 +180,32 @@ void TstRecordset::damagedDatabase()
     QVERIFY(rs.isEof() && rs.isBof());
     QVERIFY(!rs.findFname(QStringLiteral("A")));
     QVERIFY(!rs.fieldText(QStringLiteral("Fname")).has_value());
+}
+
+void TstRecordset::findAfterTheFileFails()
+{
+    // The rows read stay the recordset's; a file damaged after the refresh does not turn a
+    // chord that is there into one that is not.
+    const QString path = m_dir.filePath(QStringLiteral("fails-later.db"));
+    QFile::remove(path);
+    QVERIFY(QFile::copy(m_db, path));
+    Recordset rs;
+    QVERIFY(rs.open(path));
+    rs.setRecordSource(Source);
+    QVERIFY(rs.refresh());
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        f.write(QByteArray(int(size), 'x'));
+    }
+    QVERIFY(rs.findFname(QStringLiteral("C7")));
+    QCOMPARE(rs.position(), 2);
+    QVERIFY(rs.moveNext());
+    QVERIFY(rs.findFname(QStringLiteral("A")));
+    QCOMPARE(rs.position(), 3);
+    QVERIFY(!rs.findFname(QStringLiteral("C7")));
+    QVERIFY(rs.isEof() && !rs.isBof());
 }
 
 void TstRecordset::rowidOrder()
