@@ -272,16 +272,13 @@ void Form1::mnuRecentFile_Click(int index)
         m_currentExt = ExtractFileExt(path);
         QString error;
         if (!LoadDocument(path, &error)) {
+            // Whatever kept the entry from loading, it leaves the list with this one message.
             m_recent.Rct = index;
             RemoveRecentFile();
-            if (QFileInfo::exists(path)) {
-                showOpenFailure(path, error);
-            } else {
-                dlg().messageBox(path + CrLf + QStringLiteral("Cannot find this file") + CrLf
-                                     + QStringLiteral("Please verify that the correct path and "
-                                                      "file name are given.      "),
-                                 MsgButtons::OK, MsgIcon::Information, AppTitle);
-            }
+            dlg().messageBox(path + CrLf + QStringLiteral("Cannot find this file") + CrLf
+                                 + QStringLiteral("Please verify that the correct path and "
+                                                  "file name are given.      "),
+                             MsgButtons::OK, MsgIcon::Information, AppTitle);
             return;
         }
         if (m_currentExt == QLatin1String("txt"))

@@ -150,6 +150,8 @@ private slots:
 
     void recentList();
     void recentOpenMissing();
+    void recentOpenFails_data();
+    void recentOpenFails();
     void recentOpenImport_data();
     void recentOpenImport();
     void recentFailedSaveKeepsEntry();
@@ -1233,6 +1235,57 @@ void TestForm1::recentOpenMissing()
     QVERIFY(!f.mnuReset->isVisible());
     for (int i = 1; i <= 8; ++i)
         QVERIFY(!f.mnuRecentFile[i]->isVisible());
+}
+
+void TestForm1::recentOpenFails_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("deleted") << "deleted";
+    QTest::newRow("now a folder") << "folder";
+    QTest::newRow("grown too large") << "large";
+}
+
+// Whatever keeps a listed file from loading gives the one missing-file message and removes
+// the entry; the document on screen stays.
+void TestForm1::recentOpenFails()
+{
+    QFETCH(QString, kind);
+
+    Env env;
+    Form1 &f = *env.form;
+    const QString bad = env.song(QStringLiteral("bad.kvn"));
+    const QString shown = env.song(QStringLiteral("shown.kvn"));
+    env.dialogs.queueFile(bad, 1);
+    f.mnuFileOpen_Click();
+    env.dialogs.queueFile(shown, 1);
+    f.mnuFileOpen_Click();
+    QCOMPARE(f.recentFiles().caption(2), bad);
+
+    QFile::remove(bad);
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(bad));
+    } else if (kind == QLatin1String("large")) {
+        QFile big(bad);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(Form1::MaxDocumentBytes + 1));
+    }
+    env.dialogs.clear();
+    f.mnuRecentFile_Click(2);
+
+    QCOMPARE(env.messages(), 1);
+    const auto &msg = env.dialogs.shown().last();
+    QCOMPARE(msg.text, bad + QStringLiteral("\r\nCannot find this file\r\nPlease verify that the "
+                                            "correct path and file name are given.      "));
+    QCOMPARE(msg.icon, MsgIcon::Information);
+    QCOMPARE(msg.buttons, MsgButtons::OK);
+    QCOMPARE(msg.title, QStringLiteral("Korvella"));
+    QCOMPARE(f.recentFiles().caption(1), shown);
+    QVERIFY(!f.mnuRecentFile[2]->isVisible());
+    QCOMPARE(f.CurrentFile(), shown);
+    QCOMPARE(f.windowTitle(), QStringLiteral("shown.kvn - Korvella"));
+    QVERIFY(f.rtftext->Text().contains(QStringLiteral("Hello song")));
+    QVERIFY(!f.ModifiedFlag());
+    QCOMPARE(f.UndoLast(), 0);
 }
 
 void TestForm1::recentOpenImport_data()
