@@ -241,7 +241,10 @@ def build(data_dir):
             for i, g in enumerate(fingerings):
                 drawings[font][g] = (name, vs[i] if i < len(vs) else None)
             glyphs = column_glyphs(table, t["column"])
-            drawn = [drawings[font][g][1] if g != NO_FINGERING else None for g in glyphs]
+            # The sixth fingering, which the dictionary offers beside the five, is drawn too.
+            sixth = item_glyph(table[5][t["column"]])
+            drawn = [drawings[font][g][1] if g != NO_FINGERING else None
+                     for g in glyphs + ([sixth] if sixth != NO_FINGERING else [])]
             records.append({"root": root, "suffix": t["suffix"], "name": name, "caption": caption,
                             "font": font, "glyphs": glyphs, "voicings": len(vs), "drawn": drawn})
     return records, drawings, table
@@ -258,8 +261,9 @@ def all_glyph_chars(table):
 def main(data_dir, out):
     records, _, _ = build(data_dir)
     with open(out, "w", encoding="utf-8", newline="\n") as f:
-        # Last column: the frets (low E to high E, -1 muted) that each of the five glyphs draws,
-        # "-" for a glyph that draws no fingering; for the data tests.
+        # Last column: the frets (low E to high E, -1 muted) that each of the five glyphs, and
+        # the sixth fingering where the column has one, draws; "-" for a glyph that draws no
+        # fingering. For the data tests.
         f.write("name\tcaption\tfont\tglyph1\tglyph2\tglyph3\tglyph4\tglyph5\troot\tsuffix\tfrets\n")
         for r in records:
             frets = ";".join(",".join(str(x) for x in v["frets"]) if v else "-" for v in r["drawn"])

@@ -199,6 +199,16 @@ std::optional<QString> nextFingering(const QString &glyph, bool evenFont, int &p
     return t.item(p).left(1);
 }
 
+// The glyphs the dictionary shows for a record: its five, and "J" beside them when the first
+// is "g".
+QStringList shownGlyphs(const Chord &c)
+{
+    QStringList g = c.glyphs;
+    if (g.first() == QLatin1String("g"))
+        g << QStringLiteral("J");
+    return g;
+}
+
 QList<Chord> readAll(QString *error)
 {
     QList<Chord> out;
@@ -353,9 +363,11 @@ void TstChordData::records()
         QVERIFY2(c.glyphs.first() != NoFingeringMark, qPrintable(c.fname));
         QVERIFY2(c.course.startsWith(c.root + QLatin1Char(' ')), qPrintable(c.course));
     }
-    // A sensible first record.
+    // A sensible first record, and one with the sixth fingering that the dictionary offers
+    // beside a first glyph "g".
     QCOMPARE(m_chords.first().fname, QStringLiteral("A"));
     QCOMPARE(m_chords.first().course, QStringLiteral("A major"));
+    QCOMPARE(m_chords.first().glyphs.first(), QStringLiteral("g"));
 }
 
 void TstChordData::keysAreHouseSpellings()
@@ -564,10 +576,11 @@ void TstChordData::voicingsOfEveryRecord()
 {
     // Every fingering that a record's glyphs draw sounds the chord its key names.
     for (const Chord &c : m_chords) {
-        QCOMPARE(c.frets.size(), c.glyphs.size());
-        for (int i = 0; i < c.glyphs.size(); ++i) {
+        const QStringList glyphs = shownGlyphs(c);
+        QCOMPARE(c.frets.size(), glyphs.size());
+        for (int i = 0; i < glyphs.size(); ++i) {
             const QString &f = c.frets.at(i);
-            if (c.glyphs.at(i) == NoFingeringMark) {
+            if (glyphs.at(i) == NoFingeringMark) {
                 QCOMPARE(f, QStringLiteral("-"));
                 continue;
             }
@@ -578,7 +591,7 @@ void TstChordData::voicingsOfEveryRecord()
                 frets << n.toInt();
             QCOMPARE(frets.size(), 6);
             const QString fault = voicingFault(c.fname, frets);
-            QVERIFY2(fault.isEmpty(), qPrintable(c.fname + QLatin1Char(' ') + c.glyphs.at(i) + QLatin1Char(' ')
+            QVERIFY2(fault.isEmpty(), qPrintable(c.fname + QLatin1Char(' ') + glyphs.at(i) + QLatin1Char(' ')
                                                  + f + QStringLiteral(": ") + fault));
         }
     }
@@ -607,13 +620,14 @@ void TstChordData::diagramsDrawTheirVoicings()
 
     for (const Chord &c : m_chords) {
         const int font = c.mname.toInt();
-        for (int i = 0; i < c.glyphs.size(); ++i) {
-            const QString what = c.fname + QLatin1Char(' ') + c.glyphs.at(i) + QLatin1Char(' ') + c.frets.value(i);
-            const QPainterPath p = outline(font, c.glyphs.at(i));
+        const QStringList glyphs = shownGlyphs(c);
+        for (int i = 0; i < glyphs.size(); ++i) {
+            const QString what = c.fname + QLatin1Char(' ') + glyphs.at(i) + QLatin1Char(' ') + c.frets.value(i);
+            const QPainterPath p = outline(font, glyphs.at(i));
             QVERIFY2(!p.isEmpty(), qPrintable(what));
-            if (c.glyphs.at(i) == NoFingeringMark || c.frets.value(i) == QLatin1String("-")) {
+            if (glyphs.at(i) == NoFingeringMark || c.frets.value(i) == QLatin1String("-")) {
                 // The empty frame, or the crossed frame of a fingering the chord lacks.
-                QCOMPARE(p.contains(middle), c.glyphs.at(i) != NoFingeringMark);
+                QCOMPARE(p.contains(middle), glyphs.at(i) != NoFingeringMark);
                 continue;
             }
             QList<int> frets;
