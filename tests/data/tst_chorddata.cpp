@@ -359,8 +359,9 @@ void TstChordData::records()
         QCOMPARE(c.fname, c.fname.toUpper());
         for (const QString &g : c.glyphs)
             QVERIFY2(g.size() == 1, qPrintable(c.fname + QStringLiteral(": \"") + g + QLatin1Char('"')));
-        // Every chord has its first diagram.
+        // Every chord has its first diagram, and it shows a fingering.
         QVERIFY2(c.glyphs.first() != NoFingeringMark, qPrintable(c.fname));
+        QVERIFY2(c.frets.value(0) != QLatin1String("-"), qPrintable(c.fname));
         QVERIFY2(c.course.startsWith(c.root + QLatin1Char(' ')), qPrintable(c.course));
     }
     // A sensible first record, and one with the sixth fingering that the dictionary offers
@@ -482,6 +483,8 @@ void TstChordData::coverage_data()
     QTest::newRow("seventh in the bass") << "D/C" << "D/C";
     QTest::newRow("major seventh in the bass") << "C/B" << "C/B";
     QTest::newRow("minor over its seventh") << "Am/G" << "AM/G";
+    QTest::newRow("minor over its third") << "Am/C" << "AM/C";
+    QTest::newRow("minor over its third, flat root") << "Ebm/Gb" << "EBM/GB";
     QTest::newRow("flat bass to sharp after D") << "D/Gb" << "D/F#";
     QTest::newRow("sharp bass to flat after C") << "C/A#" << "C/BB";
     QTest::newRow("third of A#") << "A#/3" << "A#/D";
