@@ -350,7 +350,7 @@ struct RichTextBox::Private
     {
         Scope scope(this);
         QTextCursor c = clearAll();
-        const kv::rtf::ReadResult r = kv::rtf::insert(c, rtf);
+        const kv::rtf::ReadResult r = kv::rtf::insertDocument(c, rtf);
         c.endEditBlock();
         caretToStart();
         // The background belongs to the whole document: it comes back with it.
@@ -503,7 +503,7 @@ void RichTextBox::setText(const QString &text)
 
 QString RichTextBox::TextRTF() const
 {
-    return QString::fromLatin1(kv::rtf::write(*document(), 0, -1, d->documentBackground()));
+    return QString::fromLatin1(kv::rtf::writeDocument(*document(), d->documentBackground()));
 }
 
 void RichTextBox::setTextRTF(const QString &rtf)
@@ -835,7 +835,7 @@ bool RichTextBox::SaveFile(const QString &path, QString *error) const
             *error = tr("The file \"%1\" cannot be written: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray data = kv::rtf::write(*document(), 0, -1, d->documentBackground());
+    const QByteArray data = kv::rtf::writeDocument(*document(), d->documentBackground());
     if (file.write(data) != data.size() || !file.commit()) {
         if (error)
             *error = tr("The file \"%1\" cannot be written: %2").arg(path, file.errorString());

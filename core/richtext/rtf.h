@@ -51,4 +51,14 @@ ReadResult insert(QTextCursor &cursor, const QByteArray &data);
 QByteArray write(const QTextDocument &doc, int from = 0, int to = -1,
                  const std::optional<QColor> &background = std::nullopt);
 
+// Whole documents, as word processors write and read them: every paragraph ends with
+// \par, the last one included, so a final \par closes the last paragraph instead of
+// opening an empty one after it. "A" is written "...A\par}", and "A" followed by a
+// line break "...A\par\pard\par}". insertDocument reads "{\rtf1 A\par}" as the one
+// paragraph "A"; otherwise it behaves as insert. Text after the last \par is the last
+// paragraph, as in insert.
+QByteArray writeDocument(const QTextDocument &doc,
+                         const std::optional<QColor> &background = std::nullopt);
+ReadResult insertDocument(QTextCursor &cursor, const QByteArray &data);
+
 } // namespace kv::rtf

@@ -922,7 +922,9 @@ QTextCharFormat toFormat(const CharState &s, const Parser &parser)
 
 } // namespace
 
-ReadResult insert(QTextCursor &cursor, const QByteArray &data)
+namespace {
+
+ReadResult read(QTextCursor &cursor, const QByteArray &data, bool wholeDocument)
 {
     ReadResult result;
     if (cursor.isNull())
@@ -941,6 +943,16 @@ ReadResult insert(QTextCursor &cursor, const QByteArray &data)
     result.ok = parser.ok_;
     result.error = parser.error_;
     result.background = parser.background_;
+    if (wholeDocument && !parser.pieces_.empty() && parser.pieces_.back().par) {
+        // Word processors end every paragraph with \par, the last one included: that
+        // mark closes the final paragraph instead of opening an empty one after it.
+        const Piece mark = std::move(parser.pieces_.back());
+        parser.pieces_.pop_back();
+        parser.finalExplicit_ = true;
+        parser.finalAlign_ = mark.align;
+        parser.finalChr_ = mark.chr;
+        parser.finalHadText_ = mark.paraHadText;
+    }
 
     std::unordered_map<CharState, QTextCharFormat, CharStateHash> formats;
     auto formatOf = [&](const CharState &s) -> const QTextCharFormat & {
@@ -986,6 +998,18 @@ ReadResult insert(QTextCursor &cursor, const QByteArray &data)
     }
     cursor.endEditBlock();
     return result;
+}
+
+} // namespace
+
+ReadResult insert(QTextCursor &cursor, const QByteArray &data)
+{
+    return read(cursor, data, false);
+}
+
+ReadResult insertDocument(QTextCursor &cursor, const QByteArray &data)
+{
+    return read(cursor, data, true);
 }
 
 } // namespace kv::rtf

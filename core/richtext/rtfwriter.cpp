@@ -35,7 +35,9 @@ public:
         body_.reserve(4096);
     }
 
-    QByteArray document(int from, int to, const std::optional<QColor> &background);
+    // closeLast: the last paragraph ends with \par too, as in a whole document
+    QByteArray document(int from, int to, const std::optional<QColor> &background,
+                        bool closeLast = false);
 
 private:
     int fontIndex(const QString &family)
@@ -217,7 +219,8 @@ void Writer::paragraphStart(const QTextBlock &block)
         word("\\qr");
 }
 
-QByteArray Writer::document(int from, int to, const std::optional<QColor> &background)
+QByteArray Writer::document(int from, int to, const std::optional<QColor> &background,
+                            bool closeLast)
 {
     const int docEnd = doc_.characterCount() - 1;   // the last block's end
     if (to < 0 || to > docEnd)
@@ -228,7 +231,8 @@ QByteArray Writer::document(int from, int to, const std::optional<QColor> &backg
          block = block.next()) {
         const int blockStart = block.position();
         const int blockEnd = blockStart + block.length() - 1;   // the separator's position
-        const bool terminated = blockEnd < to;                  // its separator is in range
+        // its separator is in range, or it is the document's last paragraph
+        const bool terminated = blockEnd < to || (closeLast && blockEnd == docEnd);
         const bool wholeLast = !terminated && to == docEnd && from <= blockStart;
         if (terminated || wholeLast)
             paragraphStart(block);
@@ -293,6 +297,12 @@ QByteArray write(const QTextDocument &doc, int from, int to, const std::optional
 {
     Writer writer(doc);
     return writer.document(from, to, background);
+}
+
+QByteArray writeDocument(const QTextDocument &doc, const std::optional<QColor> &background)
+{
+    Writer writer(doc);
+    return writer.document(0, -1, background, true);
 }
 
 } // namespace kv::rtf

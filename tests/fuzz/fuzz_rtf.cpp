@@ -46,6 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(kv::rtf::write(back, 0, -1, second.background) == written,
           "writing the read-back document gives other RTF");
 
+    // The same as a whole document, every paragraph closed by its \par.
+    const QByteArray whole = kv::rtf::writeDocument(doc, first.background);
+    QTextDocument wholeBack;
+    QTextCursor wholeCursor(&wholeBack);
+    const kv::rtf::ReadResult third = kv::rtf::insertDocument(wholeCursor, whole);
+    check(third.ok, "the written document does not read back cleanly");
+    check(wholeBack.toRawText() == doc.toRawText(), "the written document reads back to other text");
+    check(kv::rtf::writeDocument(wholeBack, third.background) == whole,
+          "writing the read-back document gives another document");
+
     // A part of the document, as a copy would take it.
     const int end = doc.characterCount() - 1;
     if (end > 2) {

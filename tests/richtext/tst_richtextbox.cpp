@@ -77,6 +77,8 @@ private slots:
     void displayLines_data();
     void displayLines();
     void emptyBoxLines();
+    void forcedBreakAgreesEverywhere_data();
+    void forcedBreakAgreesEverywhere();
     void lineOfLastCharacters();
     void visibleBoxFollowsItsWidth();
     void rightMarginWraps();
@@ -652,6 +654,60 @@ void TestRichTextBox::displayLines()
     }
 }
 
+void TestRichTextBox::forcedBreakAgreesEverywhere_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("rtf \\line") << "rtf";
+    QTest::newRow("text with a vertical tab") << "text";
+    QTest::newRow("selected text") << "seltext";
+    QTest::newRow("selected rtf") << "selrtf";
+}
+
+// A forced break (\line, U+2028) is one character, a vertical tab, in Text, SelStart, Find
+// and the line services alike, ends its display line, and is written back as \line.
+void TestRichTextBox::forcedBreakAgreesEverywhere()
+{
+    QFETCH(QString, how);
+    RichTextBox box;
+    box.setWrapWidth(0);
+    const QString text = QStringLiteral("Am\vG\r\nx");
+    if (how == u"rtf") {
+        box.setTextRTF(QStringLiteral("{\\rtf1 Am\\line G\\par x}"));
+    } else if (how == u"text") {
+        box.setText(text);
+    } else if (how == u"seltext") {
+        box.setText(QStringLiteral("x"));
+        box.setSelText(QStringLiteral("Am\vG\r\n"));
+    } else {
+        box.setText(QStringLiteral("x"));
+        box.setSelRTF(QStringLiteral("{\\rtf1 Am\\line G\\par}"));
+    }
+    QCOMPARE(box.Text(), text);
+    QCOMPARE(box.Find(QStringLiteral("G")), 3);
+    QCOMPARE(box.SelStart(), 3);
+    QCOMPARE(box.SelText(), QStringLiteral("G"));
+    QCOMPARE(box.Find(QStringLiteral("x")), 6);
+    select(box, 2, 1);
+    QCOMPARE(box.SelText(), QStringLiteral("\v"));
+
+    QCOMPARE(box.LineCount(), 3);
+    QCOMPARE(box.LineFromChar(1), 0);
+    QCOMPARE(box.LineFromChar(2), 0);   // the break belongs to the line it ends
+    QCOMPARE(box.LineFromChar(3), 1);
+    QCOMPARE(box.LineFromChar(6), 2);
+    QCOMPARE(box.LineIndex(1), 3);
+    QCOMPARE(box.LineIndex(2), 6);
+    QCOMPARE(box.LineLength(0), 2);
+    QCOMPARE(box.LineLength(3), 1);
+    QCOMPARE(box.LineText(0), QStringLiteral("Am"));
+    QCOMPARE(box.LineText(1), QStringLiteral("G"));
+
+    QVERIFY2(box.TextRTF().contains(QLatin1String("Am\\line G\\par")), qPrintable(box.TextRTF()));
+    RichTextBox copy;
+    copy.setTextRTF(box.TextRTF());
+    QCOMPARE(copy.Text(), text);
+}
+
 void TestRichTextBox::emptyBoxLines()
 {
     RichTextBox box;
@@ -777,6 +833,9 @@ void TestRichTextBox::loadRtfOrText_data()
     QTest::newRow("rtf after blanks") << QByteArray("  \r\n{\\rtf1 x}") << "x";
     QTest::newRow("rtf with a forced break") << QByteArray("{\\rtf1 a\\line b}") << "a\vb";
     QTest::newRow("rtf inside text is text") << QByteArray("song {\\rtf1 x}") << "song {\\rtf1 x}";
+    // Word processors end the last paragraph with \par as well.
+    QTest::newRow("final par closes the last line") << QByteArray("{\\rtf1 Am\\par G\\par }\r\n") << "Am\r\nG";
+    QTest::newRow("final line break") << QByteArray("{\\rtf1 Am\\par\\pard\\par}") << "Am\r\n";
 }
 
 void TestRichTextBox::loadRtfOrText()

@@ -134,6 +134,16 @@ std::unique_ptr<QTextDocument> read(const QByteArray &rtf, ReadResult *result = 
     return doc;
 }
 
+std::unique_ptr<QTextDocument> readDocument(const QByteArray &rtf, ReadResult *result = nullptr)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    QTextCursor cursor(doc.get());
+    const ReadResult r = kv::rtf::insertDocument(cursor, rtf);
+    if (result)
+        *result = r;
+    return doc;
+}
+
 QByteArray fixture(const char *name)
 {
     QFile f(qEnvironmentVariable("KV_TEST_DATA") + QLatin1String("/rtf/") + QLatin1String(name));
@@ -193,6 +203,10 @@ private slots:
     void writesPortableRtf();
     void writesRange_data();
     void writesRange();
+    void documentEnds_data();
+    void documentEnds();
+    void documentEndsWithEveryParagraphClosed_data();
+    void documentEndsWithEveryParagraphClosed();
 };
 
 void TestRtf::looksLikeRtf_data()
@@ -654,22 +668,22 @@ void TestRtf::foreignFiles_data()
     QTest::addColumn<QList<int>>("positions");
     QTest::addColumn<QStringList>("formats");
 
-    QTest::newRow("RichEdit") << S("richedit.rtf") << S("Am      C\nHello wörld €\nƒ…Œ§\ntail\n")
-                              << S("LLCLL") << QList<int>{0, 8, 10, 22, 24, 26, 29}
+    QTest::newRow("RichEdit") << S("richedit.rtf") << S("Am      C\nHello wörld €\nƒ…Œ§\ntail")
+                              << S("LLCL") << QList<int>{0, 8, 10, 22, 24, 26, 29}
                               << QStringList{S("Courier New|10|#ff0000|-|b"),
                                              S("Courier New|10|#ff0000|-|b"),
                                              S("Courier New|10|-|-|"), S("Courier New|10|-|-|"),
                                              S("Korvella 07|20|-|-|"), S("Korvella 12|20|-|-|"),
                                              S("Courier New|10|-|-|iu")};
-    QTest::newRow("LibreOffice") << S("libreoffice.rtf") << S("Café naï’s\nƒ… α€\nEnd\n") << S("LCRR")
+    QTest::newRow("LibreOffice") << S("libreoffice.rtf") << S("Café naï’s\nƒ… α€\nEnd") << S("LCR")
                                  << QList<int>{0, 11, 13, 14, 18}
                                  << QStringList{S("Liberation Serif|12|-|-|"),
                                                 S("Korvella 03|11|#c9211e|-|b"),
                                                 S("Liberation Serif|12|-|-|"),
                                                 S("Liberation Serif|12|-|-|"),
                                                 S("Arial|12|-|-|iu")};
-    QTest::newRow("WordPad") << S("wordpad.rtf") << S("Verse 1\n\tG\t\tD\nsing along\näöüß\n")
-                             << S("LLLRR") << QList<int>{0, 9, 14, 18, 25}
+    QTest::newRow("WordPad") << S("wordpad.rtf") << S("Verse 1\n\tG\t\tD\nsing along\näöüß")
+                             << S("LLLR") << QList<int>{0, 9, 14, 18, 25}
                              << QStringList{S("Arial|11|-|-|"), S("Courier New|10|-|-|"),
                                             S("Courier New|10|-|#008000|"),
                                             S("Courier New|10|-|-|"), S("Arial|10|-|-|")};
@@ -685,7 +699,7 @@ void TestRtf::foreignFiles()
     const QByteArray data = fixture(qPrintable(file));
     QVERIFY(!data.isEmpty());
     ReadResult r;
-    auto doc = read(data, &r);
+    auto doc = readDocument(data, &r);
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(textOf(*doc), text);
     QCOMPARE(alignmentsOf(*doc), alignments);
@@ -792,32 +806,105 @@ void TestRtf::roundTrip()
     std::optional<QColor> bg;
     if (!background.isEmpty())
         bg = QColor(background);
-    const QByteArray rtf = kv::rtf::write(source, 0, -1, bg);
-    for (const char ch : rtf)
-        QVERIFY2(static_cast<unsigned char>(ch) < 0x80, "the writer emits 7-bit ASCII");
+    // Both as a part (write, insert) and as a whole document (writeDocument, insertDocument).
+    for (const bool whole : {false, true}) {
+        const QByteArray rtf = whole ? kv::rtf::writeDocument(source, bg) : kv::rtf::write(source, 0, -1, bg);
+        for (const char ch : rtf)
+            QVERIFY2(static_cast<unsigned char>(ch) < 0x80, "the writer emits 7-bit ASCII");
+        if (whole)
+            QVERIFY2(rtf.endsWith("\\par\r\n}"), "every paragraph of a document ends with \\par");
 
+        ReadResult r;
+        auto back = whole ? readDocument(rtf, &r) : read(rtf, &r);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(textOf(*back), textOf(source));
+        QCOMPARE(alignmentsOf(*back), alignments);
+        QCOMPARE(r.background ? r.background->name() : QString(), background);
+        const int n = source.characterCount() - 1;
+        for (int pos = 0; pos < n; ++pos) {
+            if (source.characterAt(pos) == QChar::ParagraphSeparator)
+                continue;
+            QCOMPARE(formatAt(*back, pos), formatAt(source, pos));
+        }
+        QTextBlock a = source.begin();
+        QTextBlock b = back->begin();
+        for (; a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
+            if (a.length() <= 1)
+                QCOMPARE(describe(b.charFormat(), back->defaultFont()),
+                         describe(a.charFormat(), source.defaultFont()));
+        }
+
+        // A second generation is byte for byte the first.
+        QCOMPARE(whole ? kv::rtf::writeDocument(*back, r.background)
+                       : kv::rtf::write(*back, 0, -1, r.background),
+                 rtf);
+    }
+}
+
+void TestRtf::documentEnds_data()
+{
+    // As word processors read a whole document: a final \par closes the last paragraph.
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("document");    // insertDocument: paragraphs joined by '\n'
+    QTest::addColumn<QString>("alignments");
+    QTest::addColumn<QString>("inserted");    // insert: every \par a break
+
+    QTest::newRow("final par") << QByteArray("{\\rtf1 A\\par}") << S("A") << S("L") << S("A\n");
+    QTest::newRow("final par, line end and blank")
+        << QByteArray("{\\rtf1 A\\par\r\n}\r\n") << S("A") << S("L") << S("A\n");
+    QTest::newRow("no final par") << QByteArray("{\\rtf1 A}") << S("A") << S("L") << S("A");
+    QTest::newRow("empty last paragraph")
+        << QByteArray("{\\rtf1 A\\par\\par}") << S("A\n") << S("LL") << S("A\n\n");
+    QTest::newRow("paragraph properties after the final par")
+        << QByteArray("{\\rtf1 A\\par\\pard\\qc}") << S("A") << S("L") << S("A\n");
+    QTest::newRow("closed paragraph keeps its alignment")
+        << QByteArray("{\\rtf1\\pard\\qr A\\par}") << S("A") << S("R") << S("A\n");
+    QTest::newRow("empty group after the final par")
+        << QByteArray("{\\rtf1 A\\par{\\b}}") << S("A") << S("L") << S("A\n");
+    QTest::newRow("text after the last par") << QByteArray("{\\rtf1 A\\par B}") << S("A\nB")
+                                             << S("LL") << S("A\nB");
+    QTest::newRow("only a par") << QByteArray("{\\rtf1 \\par}") << S("") << S("L") << S("\n");
+    QTest::newRow("three pars") << QByteArray("{\\rtf1 A\\par\\par\\par}") << S("A\n\n")
+                                << S("LLL") << S("A\n\n\n");
+    QTest::newRow("empty document") << QByteArray("{\\rtf1}") << S("") << S("L") << S("");
+}
+
+void TestRtf::documentEnds()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, document);
+    QFETCH(QString, alignments);
+    QFETCH(QString, inserted);
     ReadResult r;
-    auto back = read(rtf, &r);
+    auto doc = readDocument(rtf, &r);
     QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(textOf(*back), textOf(source));
-    QCOMPARE(alignmentsOf(*back), alignments);
-    QCOMPARE(r.background ? r.background->name() : QString(), background);
-    const int n = source.characterCount() - 1;
-    for (int pos = 0; pos < n; ++pos) {
-        if (source.characterAt(pos) == QChar::ParagraphSeparator)
-            continue;
-        QCOMPARE(formatAt(*back, pos), formatAt(source, pos));
-    }
-    QTextBlock a = source.begin();
-    QTextBlock b = back->begin();
-    for (; a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
-        if (a.length() <= 1)
-            QCOMPARE(describe(b.charFormat(), back->defaultFont()),
-                     describe(a.charFormat(), source.defaultFont()));
-    }
+    QCOMPARE(textOf(*doc), document);
+    QCOMPARE(alignmentsOf(*doc), alignments);
+    QCOMPARE(textOf(*read(rtf)), inserted);
+}
 
-    // A second generation is byte for byte the first.
-    QCOMPARE(kv::rtf::write(*back, 0, -1, r.background), rtf);
+void TestRtf::documentEndsWithEveryParagraphClosed_data()
+{
+    QTest::addColumn<QString>("text");     // paragraphs joined by '\n'
+    QTest::addColumn<QByteArray>("end");   // how the document ends
+    QTest::addColumn<int>("pars");         // \par marks: one per paragraph
+    QTest::newRow("one paragraph") << S("A") << QByteArray(" A\\par\r\n}") << 1;
+    QTest::newRow("final line break") << S("A\n") << QByteArray(" A\\par\r\n\\pard\\par\r\n}") << 2;
+    QTest::newRow("blank lines") << S("A\n\nB") << QByteArray("\\par\r\n\\pard B\\par\r\n}") << 3;
+    QTest::newRow("empty document") << S("") << QByteArray("\\par\r\n}") << 1;
+}
+
+void TestRtf::documentEndsWithEveryParagraphClosed()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, end);
+    QFETCH(int, pars);
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(text);
+    const QByteArray rtf = kv::rtf::writeDocument(doc);
+    QVERIFY2(rtf.endsWith(end), rtf.constData());
+    QCOMPARE(int(rtf.count("\\par\r\n")), pars);
+    QCOMPARE(textOf(*readDocument(rtf)), text);
 }
 
 void TestRtf::writesPortableRtf_data()
