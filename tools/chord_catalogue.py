@@ -239,6 +239,9 @@ def build(data_dir):
             fingerings = column_fingerings(table, t["column"])
             vs = voicings_for(t, root, voicings, len(fingerings))
             for i, g in enumerate(fingerings):
+                if g in drawings[font]:
+                    raise ValueError("glyph %r of font %02d would draw both %s and %s"
+                                     % (g, font, drawings[font][g][0], name))
                 drawings[font][g] = (name, vs[i] if i < len(vs) else None)
             glyphs = column_glyphs(table, t["column"])
             # The sixth fingering, which the dictionary offers beside the five, is drawn too.
