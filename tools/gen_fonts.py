@@ -261,8 +261,14 @@ def build_font(args):
 def letter_font():
     path = os.environ.get("KV_LETTER_FONT")
     if not path:
-        path = subprocess.run(["fc-match", "-f", "%{file}", "DejaVu Sans Condensed:bold"],
-                              capture_output=True, text=True, check=True).stdout.strip()
+        try:
+            path = subprocess.run(["fc-match", "-f", "%{file}", "DejaVu Sans Condensed:bold"],
+                                  capture_output=True, text=True, check=True).stdout.strip()
+        except (OSError, subprocess.CalledProcessError):
+            # Without fontconfig's tools: where fonts-dejavu-core puts the font.
+            path = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"
+            if not os.path.isfile(path):
+                path = ""
     if not path or "DejaVuSansCondensed-Bold" not in os.path.basename(path):
         sys.exit("gen_fonts: DejaVu Sans Condensed Bold not found (Debian package fonts-dejavu-core)")
     return path
