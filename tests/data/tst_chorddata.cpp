@@ -327,6 +327,7 @@ private slots:
     void voicings_data();
     void voicings();
     void voicingsOfEveryRecord();
+    void enharmonicRootsShareVoicings();
     void diagramsDrawTheirVoicings();
     void fontStepping_data();
     void fontStepping();
@@ -598,6 +599,24 @@ void TstChordData::voicingsOfEveryRecord()
                                                  + f + QStringLiteral(": ") + fault));
         }
     }
+}
+
+void TstChordData::enharmonicRootsShareVoicings()
+{
+    // A# and Bb, C# and Db, ...: the same chord sounds, so it is fingered alike.
+    QHash<QPair<int, QString>, const Chord *> seen;
+    int pairs = 0;
+    for (const Chord &c : m_chords) {
+        const QPair<int, QString> key{Pitch.value(c.root), c.suffix};
+        if (const Chord *other = seen.value(key)) {
+            QVERIFY2(c.frets == other->frets, qPrintable(c.fname + QStringLiteral(" and ") + other->fname));
+            QCOMPARE(c.glyphs, other->glyphs);
+            ++pairs;
+        } else {
+            seen.insert(key, &c);
+        }
+    }
+    QVERIFY(pairs > 0);
 }
 
 void TstChordData::diagramsDrawTheirVoicings()
