@@ -92,7 +92,8 @@ def read_types(path):
 
 
 def read_voicings(path):
-    """{(source key, source type): [voicing]}, a voicing being {'frets': [6 ints], 'barres': [...]}"""
+    """{(source key, source type): [voicing]}, a voicing being {'frets': [6 ints],
+    'fingers': [6 ints, 0 for none], 'barres': [...]}"""
     out = {}
     with open(path, encoding="utf-8") as f:
         header = None
@@ -105,6 +106,7 @@ def read_voicings(path):
                 continue
             rec = dict(zip(header, c))
             v = {"frets": [int(x) for x in rec["frets"].split(",")],
+                 "fingers": [int(x) for x in rec["fingers"].split(",")],
                  "barres": [int(x) for x in rec["barres"].split(",") if x]}
             out.setdefault((rec["key"], rec["suffix"]), []).append(v)
     return out
@@ -131,9 +133,14 @@ def shifted(voicing, k):
     if max(frets) > 15 or not fits(frets):
         return None
     barres = [b + k for b in voicing["barres"]]
+    fingers = list(voicing.get("fingers", [0] * 6))
     if 0 in voicing["frets"]:
+        # The new barre takes the first finger; a shape that already needs four has none left.
+        if max(fingers) >= 4:
+            return None
         barres = sorted(set(barres + [k]))
-    return {"frets": frets, "barres": barres}
+        fingers = [x + 1 if x > 0 else (1 if f == 0 else 0) for x, f in zip(fingers, voicing["frets"])]
+    return {"frets": frets, "fingers": fingers, "barres": barres}
 
 
 def spell_bass(root, interval):
