@@ -123,31 +123,54 @@ bool RemoveBlankLinesRtf(RichTextBox &box, bool *ran)
         *ran = true;
 
     QTextDocument *doc = box.document();
-    const QTextBlock last = doc->lastBlock();
-    bool met = isBlank(last.text());
+    bool met = false;
     bool removedAny = false;
-
     QTextCursor c(doc);
-    // From the end backwards, so the positions of the blocks still to visit stay put.
-    for (QTextBlock b = last.previous(); b.isValid();) {
+    auto remove = [&](int from, int to) {
+        if (!removedAny) {
+            c.beginEditBlock();
+            removedAny = true;
+        }
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    };
+
+    // A line ends at a paragraph break or at a forced line break (U+2028) inside a
+    // paragraph; a blank line goes together with the break that ends it. From the end
+    // backwards, so the positions still to visit stay put.
+    for (QTextBlock b = doc->lastBlock(); b.isValid();) {
         const QTextBlock prev = b.previous();
-        if (isBlank(b.text())) {
-            if (!removedAny) {
-                c.beginEditBlock();
-                removedAny = true;
+        const QString blockText = b.text();
+        const bool lastBlock = !b.next().isValid();
+        const int at = b.position(); // stays: only text after a line's start goes
+        qsizetype end = blockText.size();
+        bool lastSegment = true;
+        for (;;) {
+            const qsizetype sep = blockText.lastIndexOf(QChar::LineSeparator, end - 1);
+            const qsizetype start = end > 0 ? sep + 1 : 0;
+            const bool blank = isBlank(QStringView(blockText).mid(start, end - start));
+            if (blank && lastBlock && lastSegment) {
+                met = true; // the last line stays; a blank one still counts as met
+            } else if (blank && lastSegment) {
+                // Deleting the paragraph break merges the next block into this one; the
+                // merged block takes back the next block's own paragraph and character
+                // formats.
+                const QTextBlock next = b.next();
+                const QTextBlockFormat nextFormat = next.blockFormat();
+                const QTextCharFormat nextCharFormat = next.charFormat();
+                remove(at + int(start), next.position());
+                c.setBlockFormat(nextFormat);
+                c.setBlockCharFormat(nextCharFormat);
+                met = true;
+            } else if (blank) {
+                remove(at + int(start), at + int(end) + 1);
+                met = true;
             }
-            // Deleting the block with its break merges the next block into it; the merged
-            // block takes back the next block's own paragraph and character formats.
-            const QTextBlock next = b.next();
-            const QTextBlockFormat nextFormat = next.blockFormat();
-            const QTextCharFormat nextCharFormat = next.charFormat();
-            const int at = b.position();
-            c.setPosition(at);
-            c.setPosition(next.position(), QTextCursor::KeepAnchor);
-            c.removeSelectedText();
-            c.setBlockFormat(nextFormat);
-            c.setBlockCharFormat(nextCharFormat);
-            met = true;
+            if (start == 0)
+                break;
+            end = start - 1; // the forced break before this line
+            lastSegment = false;
         }
         b = prev;
     }

@@ -25,7 +25,8 @@ QVariant GetFirstVisibleLine(const RichTextBox &box, int kind);
 void RemoveBlankLines(RichTextBox &box);
 
 // Removes the empty and all-space lines of the box in place, every other line keeping its
-// text and formatting. The last line is never removed; when it is blank (a text that ends
+// text and formatting. A line ends at a paragraph break or at a forced line break, and a
+// removed line takes the break that ends it along. The last line is never removed; when it is blank (a text that ends
 // with a line break has an empty last line) it still counts as met.
 // Returns whether a blank line was met (the caller then takes its snapshot). *ran tells
 // whether the box was looked at: a text of nothing but spaces and line breaks is left

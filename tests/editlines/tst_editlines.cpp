@@ -5,6 +5,12 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -45,6 +51,8 @@ private slots:
     void removeBlankLinesRtf();
     void removeBlankLinesRtfKeepsFormatting_data();
     void removeBlankLinesRtfKeepsFormatting();
+    void removeBlankLinesRtfKeepsEveryCharacterFormat_data();
+    void removeBlankLinesRtfKeepsEveryCharacterFormat();
 };
 
 void TestEditLines::lineHelpers_data()
@@ -228,6 +236,13 @@ void TestEditLines::removeBlankLinesRtf_data()
     QTest::newRow("last line of spaces stays") << "A\r\n   " << "A\r\n   " << true << true;
     QTest::newRow("TAB line stays") << "A\r\n\t\r\nB" << "A\r\n\t\r\nB" << false << true;
     QTest::newRow("spaces around text stay") << "  A  \r\nB" << "  A  \r\nB" << false << true;
+    // A forced line break (a vertical tab in Text) ends a line too.
+    QTest::newRow("empty line between forced breaks") << "A\v\vB" << "A\vB" << true << true;
+    QTest::newRow("spaces between forced breaks") << "A\v   \vB\r\nC" << "A\vB\r\nC" << true << true;
+    QTest::newRow("forced break before a paragraph break") << "A\v\r\nB" << "A\vB" << true << true;
+    QTest::newRow("forced break first") << "\vA" << "A" << true << true;
+    QTest::newRow("forced break last") << "A\v" << "A\v" << true << true;
+    QTest::newRow("forced breaks between text") << "A\vB\vC" << "A\vB\vC" << false << true;
 }
 
 void TestEditLines::removeBlankLinesRtf()
@@ -285,6 +300,123 @@ void TestEditLines::removeBlankLinesRtfKeepsFormatting()
     check(0, 4, QColor(192, 0, 0), RichTextBox::rtfCenter, true);
     check(6, 5, Qt::blue, RichTextBox::rtfRight, false);
     check(13, 3, Qt::darkGreen, RichTextBox::rtfLeft, true);
+}
+
+void TestEditLines::removeBlankLinesRtfKeepsEveryCharacterFormat_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("blank lines between") << "Am G\r\n\r\nla la\r\n   \r\nend\r\n"
+                                         << "Am G\r\nla la\r\nend\r\n";
+    QTest::newRow("blank lines first") << "\r\n  \r\nAm G\r\nla" << "Am G\r\nla";
+    QTest::newRow("forced breaks") << "Am\v\vG \v  \r\n\r\nla\v\r\nx" << "Am\vG \vla\vx";
+    QTest::newRow("nothing blank") << "Am G\r\nla la" << "Am G\r\nla la";
+}
+
+// Every kept character keeps its own format, and every paragraph the alignment of the
+// paragraph whose break ends it.
+void TestEditLines::removeBlankLinesRtfKeepsEveryCharacterFormat()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    RichTextBox box;
+    wrapAfter(box, 80);
+    box.setText(text);
+
+    // Formats cycle over the characters; alignments over the paragraphs.
+    struct Style { const char *font; double size; QColor fg, bg; bool b, i, u; };
+    const Style styles[] = {
+        {"Courier New", 10, QColor(192, 0, 0), QColor(), true, false, false},
+        {"Korvella 01", 36, QColor(), QColor(255, 255, 0), false, false, false},
+        {"Arial", 12.5, QColor(0, 0, 255), QColor(), false, true, true},
+        {"Times New Roman", 8, QColor(0, 128, 0), QColor(200, 200, 255), true, true, false},
+        {"Korvella 34", 20, QColor(), QColor(), false, false, true},
+    };
+    const int nStyles = int(std::size(styles));
+    QTextDocument *doc = box.document();
+    const int n = doc->characterCount() - 1;
+    for (int pos = 0; pos < n; ++pos) {
+        const Style &st = styles[pos % nStyles];
+        QTextCharFormat f;
+        f.setFontFamilies({QString::fromLatin1(st.font)});
+        f.setFontPointSize(st.size);
+        if (st.fg.isValid())
+            f.setForeground(st.fg);
+        if (st.bg.isValid())
+            f.setBackground(st.bg);
+        f.setFontWeight(st.b ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(st.i);
+        f.setFontUnderline(st.u);
+        QTextCursor c(doc);
+        c.setPosition(pos);
+        c.setPosition(pos + 1, QTextCursor::KeepAnchor);
+        c.setCharFormat(f);
+    }
+    const Qt::Alignment aligns[] = {Qt::AlignHCenter, Qt::AlignRight, Qt::AlignLeft, Qt::AlignJustify};
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat bf;
+        bf.setAlignment(aligns[b.blockNumber() % 4]);
+        QTextCursor(b).setBlockFormat(bf);
+    }
+
+    // What stays: each line that is not blank (the last line always) with its own break.
+    struct Kept { int pos; QChar ch; int block; };
+    std::vector<Kept> kept;
+    {
+        std::vector<Kept> line;
+        bool blank = true;
+        for (int pos = 0; pos <= n; ++pos) {
+            const QChar ch = pos < n ? doc->characterAt(pos) : QChar();
+            const int block = doc->findBlock(pos).blockNumber();
+            const bool isBreak = ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator;
+            if (pos < n)
+                line.push_back({pos, ch, block});
+            if (pos < n && !isBreak) {
+                if (ch != u' ')
+                    blank = false;
+                continue;
+            }
+            if (!blank || pos == n)
+                kept.insert(kept.end(), line.begin(), line.end());
+            line.clear();
+            blank = true;
+        }
+    }
+    auto describe = [](const QTextCharFormat &f) {
+        return QStringLiteral("%1|%2|%3|%4|%5%6%7")
+            .arg(f.fontFamilies().toStringList().value(0))
+            .arg(f.fontPointSize())
+            .arg(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().name() : QString())
+            .arg(f.hasProperty(QTextFormat::BackgroundBrush) ? f.background().color().name() : QString())
+            .arg(f.fontWeight() >= QFont::DemiBold ? "b" : "")
+            .arg(f.fontItalic() ? "i" : "")
+            .arg(f.fontUnderline() ? "u" : "");
+    };
+    auto formatAt = [](QTextDocument *d, int pos) {
+        QTextCursor c(d);
+        c.setPosition(pos + 1);
+        return c.charFormat();
+    };
+    QStringList keptFormats;
+    QList<Qt::Alignment> keptAligns;
+    for (const Kept &k : kept) {
+        keptFormats << (k.ch == QChar::ParagraphSeparator ? QString() : describe(formatAt(doc, k.pos)));
+        keptAligns << doc->findBlockByNumber(k.block).blockFormat().alignment();
+    }
+
+    RemoveBlankLinesRtf(box);
+    QCOMPARE(box.Text(), expected);
+    QCOMPARE(doc->characterCount() - 1, int(kept.size()));
+    for (int pos = 0; pos < int(kept.size()); ++pos) {
+        QCOMPARE(doc->characterAt(pos), kept[pos].ch);
+        if (kept[pos].ch != QChar::ParagraphSeparator)
+            QCOMPARE(describe(formatAt(doc, pos)), keptFormats.at(pos));
+        // A paragraph takes the alignment of the paragraph whose break ends it (the last
+        // one: of the last paragraph).
+        const QTextBlock b = doc->findBlock(pos);
+        const int endOfBlock = b.position() + b.length() - 1;
+        QCOMPARE(b.blockFormat().alignment(), keptAligns.at(std::min(endOfBlock, int(kept.size()) - 1)));
+    }
 }
 
 QTEST_MAIN(TestEditLines)
