@@ -1,6 +1,7 @@
 // Reading and writing a 5 MB chord-notation document as RTF, side by side with Qt's own
 // HTML import and export of the same content. The RTF side should take no more than
 // twice the HTML side.
+#include "richtextbox.h"
 #include "rtf.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -66,7 +67,7 @@ const Content &content()
             cursor.insertBlock();
             cursor.insertBlock();
             if (verse % 50 == 0 && content->doc.characterCount() * 2 > kTargetBytes) {
-                content->rtf = kv::rtf::write(content->doc);
+                content->rtf = kv::rtf::writeDocument(content->doc);
                 if (content->rtf.size() >= kTargetBytes)
                     break;
             }
@@ -84,7 +85,7 @@ void BM_ReadRtf(benchmark::State &state)
         QTextDocument doc;
         QTextCursor cursor(&doc);
         doc.setUndoRedoEnabled(false);
-        benchmark::DoNotOptimize(kv::rtf::insert(cursor, c.rtf));
+        benchmark::DoNotOptimize(kv::rtf::insertDocument(cursor, c.rtf));
     }
     state.SetBytesProcessed(state.iterations() * c.rtf.size());
 }
@@ -110,7 +111,7 @@ void BM_ReadRtfIntoBox(benchmark::State &state)
         box.setUndoRedoEnabled(false);
         box.resize(800, 600);
         QTextCursor cursor(box.document());
-        benchmark::DoNotOptimize(kv::rtf::insert(cursor, c.rtf));
+        benchmark::DoNotOptimize(kv::rtf::insertDocument(cursor, c.rtf));
         benchmark::DoNotOptimize(box.document()->documentLayout()->documentSize());
     }
     state.SetBytesProcessed(state.iterations() * c.rtf.size());
@@ -129,11 +130,37 @@ void BM_ReadHtmlIntoBox(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * c.html.size());
 }
 
+// The box's own whole-document services, as a document is opened and saved.
+void BM_SetTextRtfOfRichTextBox(benchmark::State &state)
+{
+    const Content &c = content();
+    const QString rtf = QString::fromLatin1(c.rtf);
+    for (auto _ : state) {
+        RichTextBox box;
+        box.setUndoRedoEnabled(false);
+        box.resize(800, 600);
+        box.setTextRTF(rtf);
+        benchmark::DoNotOptimize(box.document()->documentLayout()->documentSize());
+    }
+    state.SetBytesProcessed(state.iterations() * c.rtf.size());
+}
+
+void BM_TextRtfOfRichTextBox(benchmark::State &state)
+{
+    const Content &c = content();
+    RichTextBox box;
+    box.setUndoRedoEnabled(false);
+    box.setTextRTF(QString::fromLatin1(c.rtf));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(box.TextRTF());
+    state.SetBytesProcessed(state.iterations() * c.rtf.size());
+}
+
 void BM_WriteRtf(benchmark::State &state)
 {
     const Content &c = content();
     for (auto _ : state)
-        benchmark::DoNotOptimize(kv::rtf::write(c.doc));
+        benchmark::DoNotOptimize(kv::rtf::writeDocument(c.doc));
     state.SetBytesProcessed(state.iterations() * c.rtf.size());
 }
 
@@ -149,7 +176,9 @@ BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRtfIntoBox)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHtmlIntoBox)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetTextRtfOfRichTextBox)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextRtfOfRichTextBox)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteHtml)->Unit(benchmark::kMillisecond);
 
 } // namespace
