@@ -455,6 +455,15 @@ void TestRichTextBox::changeOncePerOperation_data()
     QTest::newRow("undo of a format change") << "undoFormat" << 0;
     QTest::newRow("undo of typing") << "undoTyping" << 1;
     QTest::newRow("clear") << "clear" << 1;
+    QTest::newRow("setSelRTF with formatted text") << "setSelRTF" << 1;
+    QTest::newRow("cut") << "cut" << 1;
+    QTest::newRow("paste") << "paste" << 1;
+    QTest::newRow("copy") << "copy" << 0;
+    QTest::newRow("forced line break typed") << "shiftEnter" << 1;
+    QTest::newRow("LoadFile") << "load" << 1;
+    QTest::newRow("italic, underline and font name") << "moreFormat" << 0;
+    QTest::newRow("caret format with nothing selected") << "caretFormat" << 0;
+    QTest::newRow("background colour and box font") << "boxLook" << 0;
 }
 
 void TestRichTextBox::changeOncePerOperation()
@@ -491,6 +500,36 @@ void TestRichTextBox::changeOncePerOperation()
     else if (operation == u"find") box.Find(QStringLiteral("ghi"));
     else if (operation == u"undoFormat" || operation == u"undoTyping") box.UndoEdit();
     else if (operation == u"clear") box.Clear();
+    else if (operation == u"setSelRTF") box.setSelRTF(QStringLiteral("{\\rtf1 {\\b one}\\par two}"));
+    else if (operation == u"cut") box.Cut();
+    else if (operation == u"paste") { box.Copy(); box.setSelStart(8); box.Paste(); }
+    else if (operation == u"copy") box.Copy();
+    else if (operation == u"shiftEnter") QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
+    else if (operation == u"load") {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.rtf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1 one\\par two\\par}");
+        f.close();
+        QVERIFY(box.LoadFile(path));
+    }
+    else if (operation == u"moreFormat") {
+        box.setSelItalic(true);
+        box.setSelUnderline(true);
+        box.setSelFontName(QStringLiteral("Korvella 01"));
+    }
+    else if (operation == u"caretFormat") {
+        box.setSelStart(2);
+        box.setSelBold(true);
+        box.setSelColor(Qt::red);
+        box.setSelFontSize(30);
+    }
+    else if (operation == u"boxLook") {
+        box.setBackColor(Qt::yellow);
+        box.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 20));
+        box.setRightMargin(50);
+    }
 
     QCOMPARE(spy.count(), changes); // raised before the operation returns
     QCoreApplication::processEvents();
@@ -511,8 +550,9 @@ void TestRichTextBox::changeSeesFinalCaret()
     box.setSelText(QStringLiteral("XY\r\nZ"));
     QTest::keyClick(&box, Qt::Key_Q);
     box.setSelRTF(QStringLiteral("12"));
-    QCOMPARE(carets, (QList<int>{6, 7, 9}));
-    QCOMPARE(texts.last(), QStringLiteral("aXY\r\nZq12bc"));
+    box.setSelRTF(QStringLiteral("{\\rtf1 {\\b A}\\par B}"));
+    QCOMPARE(carets, (QList<int>{6, 7, 9, 13}));
+    QCOMPARE(texts.last(), QStringLiteral("aXY\r\nZq12A\r\nBbc"));
 }
 
 void TestRichTextBox::changeForEditsPastTheBox()
