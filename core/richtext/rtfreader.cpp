@@ -850,6 +850,9 @@ void Parser::textChar(char32_t c)
     case 0x2029:
         paragraph();
         return;
+    case 0x0B:   // a vertical tab is how a forced line break appears in plain text
+        c = 0x2028;
+        break;
     case 0xFDD0: case 0xFDD1: case 0xFFFC:
         c = 0xFFFD;
         break;

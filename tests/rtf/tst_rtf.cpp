@@ -271,6 +271,8 @@ void TestRtf::readsText_data()
     QTest::newRow("blank lines") << QByteArray("{\\rtf1 A\\par\\par\\par B\\par\\par}")
                                  << S("A\n\n\nB\n\n");
     QTest::newRow("only a paragraph mark") << QByteArray("{\\rtf1 \\par}") << S("\n");
+    QTest::newRow("vertical tab byte is a forced break") << QByteArray("{\\rtf1 a\\'0bb\\u11?c}")
+                                                       << S("a\u2028b\u2028c");
     QTest::newRow("empty") << QByteArray("{\\rtf1}") << S("");
     QTest::newRow("escapes") << QByteArray("{\\rtf1 \\{x\\} \\\\ y}") << S("{x} \\ y");
     QTest::newRow("raw line ends are not text") << QByteArray("{\\rtf1 A\r\nB\nC\rD}") << S("ABCD");
