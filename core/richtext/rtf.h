@@ -53,10 +53,11 @@ QByteArray write(const QTextDocument &doc, int from = 0, int to = -1,
 
 // Whole documents, as word processors write and read them: every paragraph ends with
 // \par, the last one included, so a final \par closes the last paragraph instead of
-// opening an empty one after it. "A" is written "...A\par}", and "A" followed by a
-// line break "...A\par\pard\par}". insertDocument reads "{\rtf1 A\par}" as the one
-// paragraph "A"; otherwise it behaves as insert. Text after the last \par is the last
-// paragraph, as in insert.
+// opening an empty one after it. The one paragraph "A" ends "A\par" CR LF "}", and "A"
+// followed by a line break ends "A\par" CR LF "\pard\par" CR LF "}". insertDocument
+// reads "{\rtf1 A\par}" as the one paragraph "A"; otherwise it behaves as insert (text
+// after the last \par is the last paragraph). TextRTF, SaveFile and LoadFile use these;
+// a selection and the clipboard use write and insert.
 QByteArray writeDocument(const QTextDocument &doc,
                          const std::optional<QColor> &background = std::nullopt);
 ReadResult insertDocument(QTextCursor &cursor, const QByteArray &data);
