@@ -684,6 +684,19 @@ void TestRtf::foreignFiles_data()
                                                 S("Liberation Serif|12|-|-|"),
                                                 S("Liberation Serif|12|-|-|"),
                                                 S("Arial|12|-|-|iu")};
+    // Written by LibreOffice Writer from a document of ours: fonts, sizes, colours,
+    // highlight, bold, italic, underline, alignments, blank lines, a forced break and a
+    // final empty paragraph.
+    QTest::newRow("LibreOffice Writer")
+        << S("libreoffice-writer.rtf")
+        << S("Title bold\nAm   G   C\nlyrics italic under hl\n\nƒ…Œ§ÀÿŠ€x\n"
+             "Tab\there \\ {brace} αβ end\u2028after line\n\nlast\n")
+        << S("CLLLRJLLL") << QList<int>{0, 11, 22, 29, 35, 41, 46, 54, 56, 94}
+        << QStringList{S("Arial|20|#c80000|-|b"), S("Courier New|11|#0000ff|-|b"),
+                       S("Times New Roman|12|-|-|"), S("Times New Roman|12|-|-|i"),
+                       S("Times New Roman|12|-|-|u"), S("Times New Roman|12|-|#ffff00|"),
+                       S("Korvella 01|36|-|-|"), S("Korvella 34|28|#008000|-|"),
+                       S("Arial|10.5|-|-|"), S("Arial|10|-|-|")};
     QTest::newRow("WordPad") << S("wordpad.rtf") << S("Verse 1\n\tG\t\tD\nsing along\näöüß")
                              << S("LLLR") << QList<int>{0, 9, 14, 18, 25}
                              << QStringList{S("Arial|11|-|-|"), S("Courier New|10|-|-|"),
