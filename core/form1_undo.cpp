@@ -81,7 +81,7 @@ void Form1::Backup()
     if (NewTempFile(name, QStringLiteral("bb"))) {
         m_undoTempName = name;
         const int caret = rtftext->SelStart();
-        if (rtftext->SaveFile(name)) {
+        if (rtftext->SaveFile(name, nullptr, RichTextBox::SaveKind::Scratch)) {
             m_undo.push_back({name, caret});
         } else {
             // No position without a snapshot: the history stays as it was.

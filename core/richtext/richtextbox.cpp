@@ -827,20 +827,29 @@ bool RichTextBox::LoadFile(const QString &path, QString *error)
     return true;
 }
 
-bool RichTextBox::SaveFile(const QString &path, QString *error) const
+bool RichTextBox::SaveFile(const QString &path, QString *error, SaveKind kind) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const auto fail = [&](const QFileDevice &file) {
         if (error)
             *error = tr("The file \"%1\" cannot be written: %2").arg(path, file.errorString());
         return false;
-    }
+    };
     const QByteArray data = kv::rtf::writeDocument(*document(), d->documentBackground());
-    if (file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = tr("The file \"%1\" cannot be written: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
+    if (kind == SaveKind::Scratch) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fail(file);
+        if (file.write(data) != data.size() || !file.flush())
+            return fail(file);
+    } else {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return fail(file);
+        if (file.write(data) != data.size() || !file.commit()) {
+            fail(file);
+            file.cancelWriting();
+            return false;
+        }
     }
     if (error)
         error->clear();

@@ -79,7 +79,11 @@ public:
     // A missing, unreadable or folder path returns false with a reason and changes nothing;
     // a malformed RTF file returns false with the reader's reason and keeps what it read.
     bool LoadFile(const QString &path, QString *error = nullptr);
-    bool SaveFile(const QString &path, QString *error = nullptr) const;
+    // A document file is replaced atomically and synced to disk. A scratch file (an undo
+    // snapshot, written on every edit) is written in place without the sync.
+    enum class SaveKind { Document, Scratch };
+    bool SaveFile(const QString &path, QString *error = nullptr,
+                  SaveKind kind = SaveKind::Document) const;
 
     // Edit-control line services over display lines at the wrap width.
     int LineCount() const;

@@ -89,7 +89,9 @@ private slots:
     void loadRtfOrText();
     void loadFailureChangesNothing_data();
     void loadFailureChangesNothing();
+    void saveAndLoadRoundTrip_data();
     void saveAndLoadRoundTrip();
+    void saveFailureIsReported_data();
     void saveFailureIsReported();
     void textRtfRoundTrip();
     void backgroundTravelsWithTheDocument();
@@ -918,8 +920,16 @@ void TestRichTextBox::loadFailureChangesNothing()
     QCOMPARE(spy.count(), 0);
 }
 
+void TestRichTextBox::saveAndLoadRoundTrip_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("document") << int(RichTextBox::SaveKind::Document);
+    QTest::newRow("scratch") << int(RichTextBox::SaveKind::Scratch);
+}
+
 void TestRichTextBox::saveAndLoadRoundTrip()
 {
+    QFETCH(int, kind);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("doc.kvn"));
     RichTextBox box;
@@ -929,7 +939,13 @@ void TestRichTextBox::saveAndLoadRoundTrip()
     box.setSelBold(true);
     box.setSelAlignment(RichTextBox::rtfCenter);
     QString error;
-    QVERIFY2(box.SaveFile(path, &error), qPrintable(error));
+    // A scratch save over a longer file leaves none of the old bytes behind.
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(100000, 'x'));
+    }
+    QVERIFY2(box.SaveFile(path, &error, RichTextBox::SaveKind(kind)), qPrintable(error));
 
     RichTextBox other;
     QVERIFY2(other.LoadFile(path, &error), qPrintable(error));
@@ -942,13 +958,22 @@ void TestRichTextBox::saveAndLoadRoundTrip()
     QCOMPARE(other.SelBold(), QVariant(false));
 }
 
+void TestRichTextBox::saveFailureIsReported_data()
+{
+    saveAndLoadRoundTrip_data();
+}
+
 void TestRichTextBox::saveFailureIsReported()
 {
+    QFETCH(int, kind);
     QTemporaryDir dir;
     RichTextBox box;
     box.setText(QStringLiteral("x"));
     QString error;
-    QVERIFY(!box.SaveFile(dir.filePath(QStringLiteral("no/such/folder/doc.kvn")), &error));
+    QVERIFY(!box.SaveFile(dir.filePath(QStringLiteral("no/such/folder/doc.kvn")), &error,
+                          RichTextBox::SaveKind(kind)));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!box.SaveFile(dir.path(), &error, RichTextBox::SaveKind(kind)));
     QVERIFY(!error.isEmpty());
 }
 
