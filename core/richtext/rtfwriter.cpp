@@ -119,6 +119,22 @@ RunState Writer::stateOf(const QTextCharFormat &f)
     return s;
 }
 
+// A character that cannot go as itself: \'hh for a byte of the code page (byte >= 0),
+// else \uN with '?' for readers that do not know \u.
+void appendEscaped(char16_t c, int byte, QByteArray &out)
+{
+    static const char hexDigits[] = "0123456789abcdef";
+    if (byte >= 0) {
+        out.append("\\'");
+        out.append(hexDigits[byte >> 4]);
+        out.append(hexDigits[byte & 0xF]);
+    } else {
+        out.append("\\u");
+        out.append(QByteArray::number(int(static_cast<short>(c))));
+        out.append('?');
+    }
+}
+
 void Writer::switchTo(const RunState &s)
 {
     if (s.font != cur_.font)
@@ -143,7 +159,6 @@ void Writer::switchTo(const RunState &s)
 
 void Writer::text(QStringView s, QByteArray &out)
 {
-    static const char hexDigits[] = "0123456789abcdef";
     for (const QChar qc : s) {
         const char16_t c = qc.unicode();
         if (c >= 0x20 && c < 0x7F) {
@@ -168,15 +183,7 @@ void Writer::text(QStringView s, QByteArray &out)
         }
         pendingSpace_ = false;
         const int byte = c < 0x20 ? int(c) : detail::unicodeToCp1252(c);
-        if (byte >= 0) {
-            out.append("\\'");
-            out.append(hexDigits[byte >> 4]);
-            out.append(hexDigits[byte & 0xF]);
-        } else {
-            out.append("\\u");
-            out.append(QByteArray::number(int(static_cast<short>(c))));
-            out.append('?');
-        }
+        appendEscaped(c, byte, out);
     }
 }
 
@@ -184,7 +191,6 @@ void Writer::text(QStringView s, QByteArray &out)
 // or \uN escapes.
 void Writer::fontName(const QString &name, QByteArray &out)
 {
-    static const char hexDigits[] = "0123456789abcdef";
     for (const QChar qc : name) {
         const char16_t c = qc.unicode();
         if (c >= 0x20 && c < 0x7F && c != ';') {
@@ -194,15 +200,7 @@ void Writer::fontName(const QString &name, QByteArray &out)
             continue;
         }
         const int byte = c < 0x20 || c == ';' ? int(c) : detail::unicodeToCp1252(c);
-        if (byte >= 0) {
-            out.append("\\'");
-            out.append(hexDigits[byte >> 4]);
-            out.append(hexDigits[byte & 0xF]);
-        } else {
-            out.append("\\u");
-            out.append(QByteArray::number(int(static_cast<short>(c))));
-            out.append('?');
-        }
+        appendEscaped(c, byte, out);
     }
 }
 
