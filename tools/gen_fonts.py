@@ -265,12 +265,12 @@ def letter_font():
             path = subprocess.run(["fc-match", "-f", "%{file}", "DejaVu Sans Condensed:bold"],
                                   capture_output=True, text=True, check=True).stdout.strip()
         except (OSError, subprocess.CalledProcessError):
-            # Without fontconfig's tools: where fonts-dejavu-core puts the font.
+            # Without fontconfig's tools: where fonts-dejavu-extra puts the font.
             path = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"
             if not os.path.isfile(path):
                 path = ""
     if not path or "DejaVuSansCondensed-Bold" not in os.path.basename(path):
-        sys.exit("gen_fonts: DejaVu Sans Condensed Bold not found (Debian package fonts-dejavu-core)")
+        sys.exit("gen_fonts: DejaVu Sans Condensed Bold not found (Debian package fonts-dejavu-extra)")
     return path
 
 
