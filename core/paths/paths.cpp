@@ -1,6 +1,7 @@
 #include "paths.h"
 
 #include "dialogservice.h"
+#include "rtfcharset.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,33 +44,14 @@ QString ExtractFileExt(const QString &path)
 
 namespace {
 
-// Unicode code points of the bytes 0x80..0x9F of the Windows-1252 code page (from the
-// published code page table); 0 marks the five bytes the code page leaves undefined, which
-// stand for the C1 controls of the same number.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
-};
-
 QByteArray toAnsi(const QString &text)
 {
     QByteArray out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.append(char(c));
-            continue;
-        }
-        char byte = '?';
-        for (int k = 0; k < 32; ++k) {
-            if (Cp1252High[k] == c || (Cp1252High[k] == 0 && c == 0x80 + k)) {
-                byte = char(0x80 + k);
-                break;
-            }
-        }
+        const int ansi = kv::rtf::detail::unicodeToCp1252(c);
+        const char byte = ansi < 0 ? '?' : char(ansi);
         // A surrogate pair is one character, one '?'.
         if (QChar::isHighSurrogate(c) && i + 1 < text.size()
             && QChar::isLowSurrogate(text.at(i + 1).unicode()))
