@@ -163,29 +163,24 @@ void Program::build()
             add(root + QStringLiteral("m/") + lower + blanks(n), lower + QStringLiteral("m5b/7 "));
     }
 
+    // 10 and 11. A bass note respelled for the chords listed: X7+/from, X7/from and
+    // X/from become the same with the bass note of the same row of the other list.
+    const auto respellBass = [&](const auto &chords, const auto &from, const auto &to) {
+        for (std::u16string_view v : chords) {
+            const QString x = qs(v);
+            for (std::size_t k = 0; k < from.size(); ++k) {
+                const QString a = qs(from[k]);
+                const QString b = qs(to[k]);
+                add(x + QStringLiteral("7+/") + a, x + QStringLiteral("7+/") + b);
+                add(x + QStringLiteral("7/") + a, x + QStringLiteral("7/") + b);
+                add(x + QStringLiteral("/") + a, x + QStringLiteral("/") + b);
+            }
+        }
+    };
     // 10. Flat bass to sharp for the chords whose bass is written with a sharp.
-    for (std::u16string_view v : SharpBassChordList) {
-        const QString x = qs(v);
-        for (std::size_t k = 0; k < FlatNoteList.size(); ++k) {
-            const QString f = qs(FlatNoteList[k]);
-            const QString sh = qs(SharpNoteList[k]);
-            add(x + QStringLiteral("7+/") + f, x + QStringLiteral("7+/") + sh);
-            add(x + QStringLiteral("7/") + f, x + QStringLiteral("7/") + sh);
-            add(x + QStringLiteral("/") + f, x + QStringLiteral("/") + sh);
-        }
-    }
-
+    respellBass(SharpBassChordList, FlatNoteList, SharpNoteList);
     // 11. Sharp bass to flat for the chords whose bass is written with a flat.
-    for (std::u16string_view v : FlatBassChordList) {
-        const QString x = qs(v);
-        for (std::size_t k = 0; k < SharpNoteList.size(); ++k) {
-            const QString sh = qs(SharpNoteList[k]);
-            const QString f = qs(FlatNoteList[k]);
-            add(x + QStringLiteral("7+/") + sh, x + QStringLiteral("7+/") + f);
-            add(x + QStringLiteral("7/") + sh, x + QStringLiteral("7/") + f);
-            add(x + QStringLiteral("/") + sh, x + QStringLiteral("/") + f);
-        }
-    }
+    respellBass(FlatBassChordList, SharpNoteList, FlatNoteList);
 
     // 12. Slash-bass respellings.
     for (const Rewrite &r : SlashBassRespellings)
