@@ -5,6 +5,7 @@ generator reads.
 
     python3 chord_catalogue.py DATA_DIR OUT.tsv
 """
+import itertools
 import os
 import sys
 
@@ -125,28 +126,125 @@ def fits(frets):
     return not fretted or max(fretted) - min(fretted) < MAX_FRETS
 
 
-def shifted(voicing, k):
-    """The voicing moved up k frets, open strings becoming the barre of the new first fret."""
-    if k == 0:
-        return voicing
-    frets = [f if f < 0 else f + k for f in voicing["frets"]]
-    if max(frets) > 15 or not fits(frets):
+MAX_FINGERS = 4
+
+
+def finger_plan(frets):
+    """The barres a hand needs to play the frets with at most four fingers, as (fret, first
+    string, last string); [] when each fretted note can take its own finger, None when the
+    voicing needs more than four. A barre lies across a run of strings that are all fretted at
+    its fret or higher (never across an open or muted string), starts and ends on strings held
+    at its fret, and the lowest barre is the first finger at the lowest fret of the voicing."""
+    notes = [(s, f) for s, f in enumerate(frets) if f > 0]
+    if len(notes) <= MAX_FINGERS:
+        return []
+    candidates = []
+    for b in sorted({f for _, f in notes}):
+        run = []
+        for s, f in enumerate(frets + [-1]):
+            if f >= b and f > 0:
+                run.append(s)
+                continue
+            at_b = [t for t in run if frets[t] == b]
+            # Every pair of held strings of the run spans a barre; the widest is enough, but a
+            # shorter one may leave a string free for a higher finger, so all are candidates.
+            for i in range(len(at_b)):
+                for j in range(i + 1, len(at_b)):
+                    candidates.append((b, at_b[i], at_b[j]))
+            run = []
+    lowest = min(f for _, f in notes)
+    best = None
+    for n in (1, 2):
+        for combo in _combinations(candidates, n):
+            if combo[0][0] != lowest or len({c[0] for c in combo}) != n:
+                continue
+            covered = {(s, b) for b, s0, s1 in combo for s in range(s0, s1 + 1) if frets[s] == b}
+            fingers = n + sum(1 for s, f in notes if (s, f) not in covered)
+            if fingers <= MAX_FINGERS:
+                key = (fingers, -sum(c[2] - c[1] for c in combo))
+                if best is None or key < best[0]:
+                    best = (key, list(combo))
+        if best:
+            return best[1]
+    return None
+
+
+def _combinations(items, n):
+    if n == 1:
+        return [(c,) for c in items]
+    return [(a, b) for i, a in enumerate(items) for b in items[i + 1:] if a[0] < b[0]]
+
+
+def fingers_needed(frets, barres):
+    covered = {(s, b) for b, s0, s1 in barres for s in range(s0, s1 + 1) if frets[s] == b}
+    return len(barres) + sum(1 for s, f in enumerate(frets) if f > 0 and (s, f) not in covered)
+
+
+def voicing(frets, origin):
+    """A voicing as the catalogue keeps it, or None when no hand plays it: the frets (low E to
+    high E, -1 muted, 0 open), the barres its fingering needs and where it comes from (0 the
+    common open shapes, 1 the source's own key, 2 a source shape moved up the neck, 3 derived
+    here), which decides between voicings that the ordering rule ranks alike."""
+    if not fits(frets) or max(frets) > 15:
         return None
-    barres = [b + k for b in voicing["barres"]]
-    fingers = list(voicing.get("fingers", [0] * 6))
-    if 0 in voicing["frets"]:
-        # The new barre takes the first finger; a shape that already needs four has none left.
-        if max(fingers) >= 4:
-            return None
-        barres = sorted(set(barres + [k]))
-        fingers = [x + 1 if x > 0 else (1 if f == 0 else 0) for x, f in zip(fingers, voicing["frets"])]
-    return {"frets": frets, "fingers": fingers, "barres": barres}
+    plan = finger_plan(frets)
+    if plan is None:
+        return None
+    return {"frets": list(frets), "barres": plan, "origin": origin}
+
+
+def shifted(v, k):
+    """The voicing moved up k frets; its open strings become fretted at k."""
+    frets = [f if f < 0 else f + k for f in v["frets"]]
+    return voicing(frets, 2)
+
+
+def open_shape(frets):
+    """A shape at the nut that lets open strings ring."""
+    return 0 in frets and max(frets) <= MAX_FRETS
+
+
+def position(frets):
+    """The lowest fret the hand holds; 0 for an open shape."""
+    return 0 if open_shape(frets) else min([f for f in frets if f > 0] or [0])
+
+
+def bass_rank(frets, root_pc, t, bass_pc):
+    """0 when the lowest note is the chord's root (a slash chord's bass), 1 when it is the
+    fifth of a chord without a slash; None for any other bass (a major chord over its third is
+    the slash chord's business, not a fingering of the plain chord)."""
+    low = min(sounding(frets)) % 12
+    if bass_pc is not None:
+        return 0 if low == bass_pc else None
+    if low == root_pc:
+        return 0
+    if (low - root_pc) % 12 == 7 and 7 in t["essential"] | t["allowed"]:
+        return 1
+    return None
+
+
+def order_key(v, root_pc, t, bass_pc):
+    """The order of a chord's fingerings: the root (a slash chord's bass) in the bass before
+    the fifth; within each, the open shapes first, then the barre shapes from the lowest up
+    the neck."""
+    frets = v["frets"]
+    return (bass_rank(frets, root_pc, t, bass_pc), 0 if open_shape(frets) else 1, position(frets))
+
+
+def voicing_ok(v, root_pc, t, bass_pc=None):
+    frets = v["frets"]
+    if len(sounding(frets)) < 3:
+        return False
+    ivs = interval_set(frets, root_pc)
+    if not t["essential"] <= ivs or not ivs <= t["allowed"]:
+        return False
+    return bass_rank(frets, root_pc, t, bass_pc) is not None
 
 
 def spell_bass(root, interval):
     """The bass note a number of semitones above the root, spelled by its scale degree when that
     needs at most one accidental, else with the root's kind of accidental."""
-    degree = {3: 2, 4: 2, 7: 4, 10: 6, 11: 6}[interval]
+    degree = {2: 1, 3: 2, 4: 2, 5: 3, 7: 4, 9: 5, 10: 6, 11: 6}[interval]
     letter = LETTERS[(LETTERS.index(root[0]) + degree) % 7]
     pc = (PITCH[root] + interval) % 12
     diff = (pc - NATURAL[letter]) % 12
@@ -156,62 +254,129 @@ def spell_bass(root, interval):
     return name
 
 
+# The source's slash chords of a triad; a seventh chord over a bass takes them too when the
+# seventh sounds (the essential intervals decide).
+SLASH_QUALITY = {"major": "", "minor": "m", "7": "", "m7": "m"}
+
+
 def slash_sources(voicings, quality, interval):
-    """Source voicings of a slash type: {root pitch: [voicing]} from the source's slash chords."""
+    """Source voicings of a slash type: {root pitch: [frets]} from the source's slash chords."""
     found = {}
     for (key, suffix), vs in voicings.items():
         if "/" not in suffix:
             continue
         q, bass = suffix.split("/")
-        if (q == "m") != (quality == "minor") or q not in ("", "m"):
+        if q != SLASH_QUALITY[quality]:
             continue
         if bass not in PITCH or (PITCH[bass] - PITCH[key]) % 12 != interval:
             continue
-        found.setdefault(PITCH[key], []).extend(vs)
+        found.setdefault(PITCH[key], []).extend(v["frets"] for v in vs)
     return found
 
 
-def voicing_ok(v, root_pc, t, bass_pc=None):
-    frets = v["frets"]
-    if not fits(frets) or len(sounding(frets)) < 3:
-        return False
-    ivs = interval_set(frets, root_pc)
-    if not t["essential"] <= ivs or not ivs <= t["allowed"]:
-        return False
-    if bass_pc is not None and min(sounding(frets)) % 12 != bass_pc:
-        return False
-    return True
+def derived(root_pc, t, bass_pc, windows=range(1, 13)):
+    """Voicings found by rule: every way to sound the chord within four frets from a window's
+    first fret (open strings besides), on four or more strings with at most one muted string
+    among them, that a hand can play."""
+    allowed, essential = t["allowed"], t["essential"]
+    out, seen = [], set()
+    for p in windows:
+        options = []
+        for s in range(6):
+            opts = [-1]
+            for f in [0] + list(range(p, p + MAX_FRETS)):
+                if (OPEN_STRINGS[s] + f - root_pc) % 12 in allowed:
+                    opts.append(f)
+            options.append(opts)
+        for frets in itertools.product(*options):
+            played = [s for s, f in enumerate(frets) if f >= 0]
+            if len(played) < 4 or played[-1] - played[0] + 1 - len(played) > 1:
+                continue
+            if max(frets) < p or tuple(frets) in seen:
+                continue
+            if not essential <= {(OPEN_STRINGS[s] + frets[s] - root_pc) % 12 for s in played}:
+                continue
+            v = voicing(list(frets), 3)
+            if v and voicing_ok(v, root_pc, t, bass_pc):
+                seen.add(tuple(frets))
+                out.append(v)
+    # Shapes with one barre at most first; then fuller shapes, those with no muted string
+    # inside, those with fewer barres, the lower ones.
+    def inner_muted(fr):
+        played = [s for s, f in enumerate(fr) if f >= 0]
+        return played[-1] - played[0] + 1 - len(played)
+    out.sort(key=lambda v: (len(v["barres"]) > 1, -len(sounding(v["frets"])), inner_muted(v["frets"]), len(v["barres"]),
+                            position(v["frets"])))
+    return out
 
 
-def lowest_fret(v):
-    return min([f for f in v["frets"] if f > 0] or [0])
+_derived_cache = {}
 
 
-def voicings_for(t, root, voicings, wanted):
-    """The voicings of a chord: the source's own for its key first; when they are fewer than
-    wanted (or a slash chord), the source's shapes of the nearest keys below, moved up."""
+def voicings_for(t, root, voicings, shapes, wanted):
+    """The fingerings of a chord, at most `wanted`, in the order of `order_key`. Candidates: the
+    common open shapes, the source's voicings of the key, the source's shapes of the keys below
+    moved up the neck and, while these are too few, voicings derived by rule. Each must sound
+    the chord, keep its bass, and take at most four fingers."""
     root_pc = PITCH[root]
     kind, _, rest = t["source"].partition(":")
     bass_pc = None
     if kind == "cdb":
-        sources = {pc: voicings.get((SOURCE_KEY[pc], rest), []) for pc in range(12)}
+        sources = {pc: [v["frets"] for v in voicings.get((SOURCE_KEY[pc], rest), [])] for pc in range(12)}
     else:
         quality, interval = rest.split(":")
         bass_pc = (root_pc + int(interval)) % 12
         sources = slash_sources(voicings, quality, int(interval))
-    own = [v for v in sources.get(root_pc, []) if voicing_ok(v, root_pc, t, bass_pc)]
-    if kind == "cdb" and len(own) >= wanted:
-        return own
-    out = list(own)
+    cands = [voicing(f, 0) for f in shapes.get((root_pc, t["suffix"]), [])]
+    cands += [voicing(f, 1) for f in sources.get(root_pc, [])]
     for k in range(1, 12):
-        for v in sources.get((root_pc - k) % 12, []):
-            w = shifted(v, k)
-            if w and voicing_ok(w, root_pc, t, bass_pc) and w["frets"] not in [o["frets"] for o in out]:
-                out.append(w)
-    if kind == "cdb":
-        # The source's own voicings keep their order; borrowed ones follow, lowest first.
-        return own + sorted(out[len(own):], key=lowest_fret)[:wanted - len(own)]
-    return sorted(out, key=lowest_fret)
+        cands += [shifted({"frets": f}, k) for f in sources.get((root_pc - k) % 12, [])]
+    out, seen = [], set()
+    for v in cands:
+        if v and tuple(v["frets"]) not in seen and voicing_ok(v, root_pc, t, bass_pc):
+            seen.add(tuple(v["frets"]))
+            out.append(v)
+    def rooted(v):
+        return bass_rank(v["frets"], root_pc, t, bass_pc) == 0
+
+    def add(vs, n):
+        vs = [v for v in vs if tuple(v["frets"]) not in seen][:n]
+        seen.update(tuple(v["frets"]) for v in vs)
+        out.extend(vs)
+
+    # An open shape with the root in the bass that the lists above miss: one that lets at least
+    # three strings ring open and holds the rest within the first three frets, as the common
+    # open chords do.
+    if not any(rooted(v) and open_shape(v["frets"]) for v in out):
+        add([v for v in derived(root_pc, t, bass_pc, windows=[1])
+             if rooted(v) and v["frets"].count(0) >= 3 and max(v["frets"]) <= 3], 1)
+    # Too few, or none with the root in the bass: voicings derived by rule up the neck.
+    if len(out) < wanted or not any(rooted(v) for v in out):
+        key = (root_pc, t["suffix"], bass_pc)
+        if key not in _derived_cache:
+            _derived_cache[key] = derived(root_pc, t, bass_pc)
+        if not any(rooted(v) for v in out):
+            add([v for v in _derived_cache[key] if rooted(v)], 1)
+        add(_derived_cache[key], wanted - len(out))
+    # Which voicings a chord keeps: root-position ones first, open shapes first, then by where
+    # they come from, then the lower ones; the kept ones then follow the ordering rule.
+    out.sort(key=lambda v: (bass_rank(v["frets"], root_pc, t, bass_pc), not open_shape(v["frets"]),
+                            v["origin"], position(v["frets"])))
+    kept = out[:wanted]
+    kept.sort(key=lambda v: order_key(v, root_pc, t, bass_pc) + (v["origin"],))
+    return kept
+
+
+def read_shapes(path):
+    """The common open shapes: {(root pitch, suffix): [frets]}."""
+    out = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            root, suffix, frets = line.rstrip("\n").split("\t")
+            out.setdefault((PITCH[root], suffix), []).append([int(x) for x in frets.split(",")])
+    return out
 
 
 def chord_name(root, t):
@@ -228,6 +393,7 @@ def build(data_dir):
     table, even_map, even_fixed = read_glyph_table(os.path.join(data_dir, "glyphs", "diagram-glyphs.txt"))
     types = read_types(os.path.join(data_dir, "fingering", "chord-types.tsv"))
     voicings = read_voicings(os.path.join(data_dir, "fingering", "guitar-voicings.tsv"))
+    shapes = read_shapes(os.path.join(data_dir, "fingering", "open-shapes.tsv"))
     used = set()
     for t in types:
         cols = odd_columns() if t["parity"] == "odd" else even_columns()
@@ -244,7 +410,7 @@ def build(data_dir):
             name, bass = chord_name(root, t)
             caption = root + " " + t["caption"] + (" " + bass if bass else "")
             fingerings = column_fingerings(table, t["column"])
-            vs = voicings_for(t, root, voicings, len(fingerings))
+            vs = voicings_for(t, root, voicings, shapes, len(fingerings))
             for i, g in enumerate(fingerings):
                 if g in drawings[font]:
                     raise ValueError("glyph %r of font %02d would draw both %s and %s"
@@ -271,14 +437,17 @@ def all_glyph_chars(table):
 def main(data_dir, out):
     records, _, _ = build(data_dir)
     with open(out, "w", encoding="utf-8", newline="\n") as f:
-        # Last column: the frets (low E to high E, -1 muted) that each of the five glyphs, and
-        # the sixth fingering where the column has one, draws; "-" for a glyph that draws no
-        # fingering. For the data tests.
-        f.write("name\tcaption\tfont\tglyph1\tglyph2\tglyph3\tglyph4\tglyph5\troot\tsuffix\tfrets\n")
+        # For the data tests: the frets (low E to high E, -1 muted) that each of the five glyphs,
+        # and the sixth fingering where the column has one, draws, "-" for a glyph that draws
+        # no fingering; the barres drawn on each ("fret:first string-last string", strings
+        # counted from 0 at the low E, joined by "+"; "-" for none).
+        f.write("name\tcaption\tfont\tglyph1\tglyph2\tglyph3\tglyph4\tglyph5\troot\tsuffix\tfrets\tbarres\n")
         for r in records:
             frets = ";".join(",".join(str(x) for x in v["frets"]) if v else "-" for v in r["drawn"])
+            barres = ";".join("+".join("%d:%d-%d" % b for b in v["barres"]) or "-" if v else "-"
+                              for v in r["drawn"])
             f.write("\t".join([r["name"], r["caption"], "%02d" % r["font"]] + r["glyphs"] +
-                              [r["root"], r["suffix"], frets]) + "\n")
+                              [r["root"], r["suffix"], frets, barres]) + "\n")
 
 
 if __name__ == "__main__":

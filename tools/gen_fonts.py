@@ -138,22 +138,6 @@ class Letters:
         self.draw(out, text, right - w / 2, base, cap, w + 1)
 
 
-def barre_strings(frets, b):
-    """The strings that a barre at fret b holds down: those at fret b within one run of strings
-    fretted at b or higher, the run with most of them (the higher strings on a tie). A barre
-    never crosses a muted or open string, nor one fretted below it."""
-    best, run = [], []
-    for s, f in enumerate(frets + [-1]):
-        if f >= b and f > 0:
-            run.append(s)
-            continue
-        at_b = [t for t in run if frets[t] == b]
-        if len(at_b) >= len(best):
-            best = at_b
-        run = []
-    return best
-
-
 def diagram(letters, name, voicing):
     out = Outline()
     letters.draw(out, name, (STRING_X[0] + STRING_X[-1]) / 2, NAME_BASE, NAME_CAP, NAME_MAX_W)
@@ -175,11 +159,10 @@ def diagram(letters, name, voicing):
     def fret_y(f):
         return NUT_Y - (f - base + 0.5) * FRET_H
 
-    for b in voicing["barres"]:
-        on = barre_strings(frets, b)
-        if len(on) >= 2 and b >= base:
-            y = fret_y(b)
-            out.rect(STRING_X[on[0]], y - DOT_R * 0.75, STRING_X[on[-1]], y + DOT_R * 0.75)
+    # The barres the fingering needs, from the first string to the last that they hold.
+    for b, s0, s1 in voicing["barres"]:
+        y = fret_y(b)
+        out.rect(STRING_X[s0], y - DOT_R * 0.75, STRING_X[s1], y + DOT_R * 0.75)
     for s, f in enumerate(frets):
         x = STRING_X[s]
         if f < 0:

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <optional>
+#include <tuple>
 
 using kv::data::DiagramGlyphTable;
 using kv::data::NoFingeringMark;
@@ -40,7 +41,70 @@ struct Chord {
     QStringList glyphs;
     QString name, root, suffix; // from the catalogue
     QStringList frets;          // from the catalogue: what each glyph draws, "-" for nothing
+    QStringList barres;         // from the catalogue: the barres each glyph draws, "-" for none
 };
+
+// A barre of a drawn fingering: its fret and the first and last string it lies across
+// (0 the low E).
+struct Barre {
+    int fret, first, last;
+};
+
+QList<int> parseFrets(const QString &text)
+{
+    QList<int> frets;
+    for (const QString &n : text.split(QLatin1Char(',')))
+        frets << n.toInt();
+    return frets;
+}
+
+QList<Barre> parseBarres(const QString &text)
+{
+    QList<Barre> out;
+    if (text == QLatin1String("-"))
+        return out;
+    for (const QString &b : text.split(QLatin1Char('+'))) {
+        const QStringList f = b.split(QLatin1Char(':'));
+        const QStringList s = f.value(1).split(QLatin1Char('-'));
+        out << Barre{f.value(0).toInt(), s.value(0).toInt(), s.value(1).toInt()};
+    }
+    return out;
+}
+
+// Why a hand cannot play the frets with these barres and four fingers; empty when it can.
+// A barre lies flat across strings all held at its fret or higher, from one held at its fret
+// to another; the lowest one is the first finger, at the lowest fret of the fingering.
+QString playingFault(const QList<int> &frets, const QList<Barre> &barres)
+{
+    QSet<int> covered; // string * 100 + fret
+    int lowest = 99;
+    for (int f : frets)
+        if (f > 0)
+            lowest = std::min(lowest, f);
+    int lowestBarre = 99;
+    for (const Barre &b : barres) {
+        if (b.first < 0 || b.last > 5 || b.first >= b.last)
+            return QStringLiteral("a barre over no strings");
+        if (frets.at(b.first) != b.fret || frets.at(b.last) != b.fret)
+            return QStringLiteral("a barre that ends on no string held at its fret");
+        for (int s = b.first; s <= b.last; ++s) {
+            if (frets.at(s) < b.fret)
+                return QStringLiteral("a barre across an open, muted or lower string");
+            if (frets.at(s) == b.fret)
+                covered.insert(s * 100 + b.fret);
+        }
+        lowestBarre = std::min(lowestBarre, b.fret);
+    }
+    if (!barres.isEmpty() && lowestBarre != lowest)
+        return QStringLiteral("a note below the first barre");
+    int fingers = int(barres.size());
+    for (int s = 0; s < 6; ++s)
+        if (frets.at(s) > 0 && !covered.contains(s * 100 + frets.at(s)))
+            ++fingers;
+    if (fingers > 4)
+        return QStringLiteral("%1 fingers").arg(fingers);
+    return QString();
+}
 
 const QList<int> OpenStrings{40, 45, 50, 55, 59, 64}; // E2 A2 D3 G3 B3 E4
 
@@ -124,6 +188,9 @@ QString voicingFault(const QString &fname, const QList<int> &frets)
     Tones t = ChordTones.value(type);
     if (bass >= 0)
         t.must.insert((bass - root + 12) % 12);
+    // A major chord over its major seventh is played with the open ninth ringing (C/B x20010).
+    if (bass >= 0 && type.isEmpty() && (bass - root + 12) % 12 == 11)
+        t.may.insert(2);
     QSet<int> sounding;
     int lowest = 1000, strings = 0;
     for (int s = 0; s < 6; ++s) {
@@ -209,6 +276,49 @@ QStringList shownGlyphs(const Chord &c)
     return g;
 }
 
+// Where a fingering stands in its chord's order, compared in this order: the root (a slash
+// chord's bass) in the bass before the fifth; open shapes (open strings ringing, all held
+// notes within the first four frets) before the others; then from the lowest fret the hand
+// holds up the neck. `rank` is -1 for a bass the chord must not have.
+struct Place {
+    int rank = -1, shape = 0, position = 0;
+    bool operator<=(const Place &o) const
+    {
+        return std::tie(rank, shape, position) <= std::tie(o.rank, o.shape, o.position);
+    }
+};
+
+Place placeOf(const QString &fname, const QList<int> &frets)
+{
+    int root = 0, bass = -1;
+    QString type;
+    Place p;
+    if (!parseKey(fname, &root, &type, &bass))
+        return p;
+    int lowest = 1000, lowestFret = 99, highest = 0;
+    bool open = false;
+    for (int s = 0; s < 6; ++s) {
+        if (frets.at(s) < 0)
+            continue;
+        lowest = std::min(lowest, OpenStrings.at(s) + frets.at(s));
+        open = open || frets.at(s) == 0;
+        highest = std::max(highest, frets.at(s));
+        if (frets.at(s) > 0)
+            lowestFret = std::min(lowestFret, frets.at(s));
+    }
+    const int low = lowest % 12;
+    if (bass >= 0)
+        p.rank = low == bass ? 0 : -1;
+    else if (low == root)
+        p.rank = 0;
+    else if (low == (root + 7) % 12
+             && (ChordTones.value(type).must.contains(7) || ChordTones.value(type).may.contains(7)))
+        p.rank = 1;
+    p.shape = open && highest <= 4 ? 0 : 1;
+    p.position = p.shape == 0 ? 0 : lowestFret;
+    return p;
+}
+
 QList<Chord> readAll(QString *error)
 {
     QList<Chord> out;
@@ -248,6 +358,7 @@ QList<Chord> readAll(QString *error)
         out[i - 1].root = f.value(8);
         out[i - 1].suffix = f.value(9);
         out[i - 1].frets = f.value(10).split(QLatin1Char(';'));
+        out[i - 1].barres = f.value(11).split(QLatin1Char(';'));
     }
     return out;
 }
@@ -327,6 +438,12 @@ private slots:
     void voicings_data();
     void voicings();
     void voicingsOfEveryRecord();
+    void playingFault_data();
+    void playingFault();
+    void playableWithFourFingers();
+    void fingeringOrder();
+    void firstFingerings_data();
+    void firstFingerings();
     void enharmonicRootsShareVoicings();
     void diagramsDrawTheirVoicings();
     void fontStepping_data();
@@ -360,9 +477,14 @@ void TstChordData::records()
         QCOMPARE(c.fname, c.fname.toUpper());
         for (const QString &g : c.glyphs)
             QVERIFY2(g.size() == 1, qPrintable(c.fname + QStringLiteral(": \"") + g + QLatin1Char('"')));
-        // Every chord has its first diagram, and it shows a fingering.
+        // Every chord has its first diagram, and every glyph of its column (the second
+        // fingering included, which the dictionary always shows) draws a fingering.
         QVERIFY2(c.glyphs.first() != NoFingeringMark, qPrintable(c.fname));
-        QVERIFY2(c.frets.value(0) != QLatin1String("-"), qPrintable(c.fname));
+        QVERIFY2(c.glyphs.at(1) != NoFingeringMark, qPrintable(c.fname));
+        const QStringList shown = shownGlyphs(c);
+        for (int i = 0; i < shown.size(); ++i)
+            QVERIFY2((c.frets.value(i) == QLatin1String("-")) == (shown.at(i) == NoFingeringMark),
+                     qPrintable(c.fname + QLatin1Char(' ') + shown.at(i)));
         QVERIFY2(c.course.startsWith(c.root + QLatin1Char(' ')), qPrintable(c.course));
     }
     // A sensible first record, and one with the sixth fingering that the dictionary offers
@@ -601,6 +723,99 @@ void TstChordData::voicingsOfEveryRecord()
     }
 }
 
+void TstChordData::playingFault_data()
+{
+    // The checker itself.
+    QTest::addColumn<QList<int>>("frets");
+    QTest::addColumn<QString>("barres");
+    QTest::addColumn<bool>("playable");
+    QTest::newRow("C open, no barre") << QList<int>{-1, 3, 2, 0, 1, 0} << "-" << true;
+    QTest::newRow("F barre") << QList<int>{1, 3, 3, 2, 1, 1} << "1:0-5" << true;
+    QTest::newRow("F without its barre") << QList<int>{1, 3, 3, 2, 1, 1} << "-" << false;
+    QTest::newRow("A shape, two barres") << QList<int>{-1, 5, 7, 7, 7, 5} << "5:1-5+7:2-4" << true;
+    QTest::newRow("barre across a muted string") << QList<int>{1, -1, 3, 2, 3, 1} << "1:0-5" << false;
+    QTest::newRow("F6 over a muted string, five dots") << QList<int>{1, -1, 3, 2, 3, 1} << "-" << false;
+    QTest::newRow("barre across an open string") << QList<int>{2, 0, 2, 2, -1, -1} << "2:0-3" << false;
+    QTest::newRow("barre ending on a higher fret") << QList<int>{-1, 2, 4, 4, 3, 2} << "2:1-4" << false;
+    QTest::newRow("note below the barre") << QList<int>{-1, 3, 5, 5, 5, 2} << "3:1-4" << false;
+    QTest::newRow("Bm barre") << QList<int>{-1, 2, 4, 4, 3, 2} << "2:1-5" << true;
+}
+
+void TstChordData::playingFault()
+{
+    QFETCH(QList<int>, frets);
+    QFETCH(QString, barres);
+    QFETCH(bool, playable);
+    QCOMPARE(::playingFault(frets, parseBarres(barres)).isEmpty(), playable);
+}
+
+void TstChordData::playableWithFourFingers()
+{
+    // Every drawn fingering takes four fingers at most, a barre counting as one.
+    for (const Chord &c : m_chords) {
+        for (int i = 0; i < c.frets.size(); ++i) {
+            if (c.frets.at(i) == QLatin1String("-"))
+                continue;
+            const QString fault = ::playingFault(parseFrets(c.frets.at(i)), parseBarres(c.barres.value(i)));
+            QVERIFY2(fault.isEmpty(), qPrintable(c.fname + QLatin1Char(' ') + c.frets.at(i) + QLatin1Char(' ')
+                                                 + c.barres.value(i) + QStringLiteral(": ") + fault));
+        }
+    }
+}
+
+void TstChordData::fingeringOrder()
+{
+    // The first fingering has the root in the bass (a slash chord its bass); no plain chord is
+    // fingered over its third or another tone than root and fifth; the fingerings follow
+    // the order of `Place`.
+    for (const Chord &c : m_chords) {
+        Place before{0, 0, 0};
+        for (int i = 0; i < c.frets.size(); ++i) {
+            if (c.frets.at(i) == QLatin1String("-"))
+                continue;
+            const Place p = placeOf(c.fname, parseFrets(c.frets.at(i)));
+            const QString what = c.fname + QLatin1Char(' ') + c.frets.at(i);
+            QVERIFY2(p.rank >= 0, qPrintable(what + QStringLiteral(": a bass the chord must not have")));
+            if (i == 0)
+                QVERIFY2(p.rank == 0, qPrintable(what + QStringLiteral(": the first fingering's bass is not the root")));
+            QVERIFY2(before <= p, qPrintable(what + QStringLiteral(": out of order")));
+            before = p;
+        }
+    }
+}
+
+void TstChordData::firstFingerings_data()
+{
+    // The shapes most guitarists reach for first.
+    QTest::addColumn<QString>("fname");
+    QTest::addColumn<QStringList>("first"); // any of these
+    QTest::newRow("C") << "C" << QStringList{"-1,3,2,0,1,0"};
+    QTest::newRow("G") << "G" << QStringList{"3,2,0,0,0,3", "3,2,0,0,3,3"};
+    QTest::newRow("Am") << "AM" << QStringList{"-1,0,2,2,1,0"};
+    QTest::newRow("Bm before the six-string barres") << "BM" << QStringList{"-1,2,4,4,3,2"};
+    QTest::newRow("Bm7") << "BM7" << QStringList{"-1,2,4,2,3,2"};
+    QTest::newRow("B") << "B" << QStringList{"-1,2,4,4,4,2"};
+    QTest::newRow("Cmaj7 open") << "C7+" << QStringList{"-1,3,2,0,0,0"};
+    QTest::newRow("C/B") << "C/B" << QStringList{"-1,2,0,0,1,0"};
+    QTest::newRow("C/Bb") << "C/BB" << QStringList{"-1,1,-1,0,1,0"};
+    QTest::newRow("D/C#") << "D/C#" << QStringList{"-1,4,0,2,3,2"};
+    QTest::newRow("Dm/C") << "DM/C" << QStringList{"-1,3,0,2,1,1"};
+    QTest::newRow("A/C#") << "A/C#" << QStringList{"-1,4,2,2,2,-1"};
+    QTest::newRow("E/G#") << "E/G#" << QStringList{"4,-1,2,1,0,0", "4,2,2,1,0,0"};
+}
+
+void TstChordData::firstFingerings()
+{
+    QFETCH(QString, fname);
+    QFETCH(QStringList, first);
+    const Chord *found = nullptr;
+    for (const Chord &c : m_chords)
+        if (c.fname == fname)
+            found = &c;
+    QVERIFY2(found, qPrintable(fname));
+    QVERIFY2(first.contains(found->frets.first()), qPrintable(found->frets.first()));
+}
+
 void TstChordData::enharmonicRootsShareVoicings()
 {
     // A# and Bb, C# and Db, ...: the same chord sounds, so it is fingered alike.
@@ -675,6 +890,12 @@ void TstChordData::diagramsDrawTheirVoicings()
                 }
                 const int expected = frets.at(s) > 0 ? frets.at(s) - base + 1 : 0;
                 QVERIFY2(row == expected, qPrintable(what + QStringLiteral(": string %1 drawn at row %2").arg(s).arg(row)));
+            }
+            // Each barre is drawn across its strings, between them too.
+            for (const Barre &b : parseBarres(c.barres.value(i))) {
+                const qreal y = nutY - (b.fret - base + 0.5) * fretH;
+                for (int s = b.first; s < b.last; ++s)
+                    QVERIFY2(filled(p, stringX(s) + 40, y), qPrintable(what + QStringLiteral(": barre at %1").arg(b.fret)));
             }
             // A heavy nut at the first fret, else the first fret's number beside the grid.
             QCOMPARE(filled(p, stringX(0) + 40, nutY + 12), base == 1);
