@@ -4,15 +4,18 @@
 //
 // Members are defined in one file per concern: form1_frame.cpp (window, menus, title,
 // start-up, resets), form1_files.cpp (File menu, save prompt, closing), form1_undo.cpp
-// (snapshot history), form1_recent.cpp (recent-files menu and settings wiring).
+// (snapshot history), form1_recent.cpp (recent-files menu and settings wiring),
+// form1_layout.cpp (Form_Resize: placing the document box and the dictionary panel).
 
 #include "dialogservice.h"
+#include "mainlayout.h"
 #include "recentfiles.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -78,6 +81,23 @@ public:
     void RemoveRecentFile();
     void mnuReset_Click();
 
+    // --- layout ---
+    // The one re-layout routine: places the document box, the dictionary panel and the
+    // panel's controls (found by their object names) from the window's size and the screen.
+    // Runs on every resize of the client area; call it after showing, hiding or rearranging
+    // the panel. The first run refuses a work area too narrow for the panel.
+    void Form_Resize();
+    // The last layout, in twips (kv::layout::Control indexes it).
+    const kv::layout::LayoutResult &Layout() const { return m_layout; }
+    // The search area's left edge (Pct3), in twips, exactly: the arrangement buttons set it
+    // (SearchOverGrid, + 1, SearchBesideGrid, + 10) and the layout arranges the panel by it.
+    double SearchAreaLeft = kv::layout::designRect(kv::layout::Pct3).left;
+    // Screen metrics to use instead of the screen's (tests).
+    void setScreenMetrics(const kv::layout::ScreenMetrics &m) { m_screenOverride = m; }
+    kv::layout::ScreenMetrics ScreenMetrics() const;
+    // The window's inner area, which holds the document box and the panel.
+    QWidget *client = nullptr;
+
     // The document box's key release: a snapshot when the content changed since the last one.
     void rtftext_KeyUp(int keyCode, Qt::KeyboardModifiers shift, bool autoRepeat);
 
@@ -136,6 +156,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Snapshot
@@ -182,6 +203,13 @@ private:
     int m_undoCapacity = MaxUndoPositions;
     QString m_undoTempName;
     bool m_contentChanged = false;   // since the last snapshot or load
+
+    // Layout: the room test runs once, at the first layout.
+    void applyLayout(const kv::layout::LayoutResult &r);
+    void setHelpButtonVisible(bool visible);
+    kv::layout::LayoutResult m_layout;
+    std::optional<kv::layout::ScreenMetrics> m_screenOverride;
+    bool m_roomTested = false;
 
     RecentFiles m_recent;
     bool m_ending = false;

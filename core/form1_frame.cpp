@@ -24,11 +24,17 @@ Form1::Form1(DialogService *dialogs, const QString &recentFile, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(UntitledCaption);
 
-    rtftext = new RichTextBox(this);
+    // The inner area holds the document box and the dictionary panel, which Form_Resize
+    // places itself.
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    client->installEventFilter(this);
+
+    rtftext = new RichTextBox(client);
     rtftext->setObjectName(QStringLiteral("rtftext"));
     // Undo and Redo are the whole-document history below, not the widget's own.
     rtftext->setUndoRedoEnabled(false);
-    setCentralWidget(rtftext);
 
     auto hiddenBox = [this](const char *name) {
         auto *box = new RichTextBox(this);
