@@ -81,13 +81,14 @@ def read_types(path):
             if line.startswith("#") or not line.strip():
                 continue
             c = line.rstrip("\n").split("\t")
-            if len(c) != 7:
-                raise ValueError("chord type line needs 7 fields: %r" % line)
+            if len(c) != 8:
+                raise ValueError("chord type line needs 8 fields: %r" % line)
             types.append({
                 "suffix": c[0], "caption": c[1], "source": c[2],
                 "essential": {int(x) for x in c[3].split(",")},
                 "allowed": {int(x) for x in c[4].split(",")},
                 "parity": c[5], "column": int(c[6]),
+                "aliases": [a for a in c[7].split(",") if a],
             })
     return types
 
@@ -173,11 +174,6 @@ def _combinations(items, n):
     if n == 1:
         return [(c,) for c in items]
     return [(a, b) for i, a in enumerate(items) for b in items[i + 1:] if a[0] < b[0]]
-
-
-def fingers_needed(frets, barres):
-    covered = {(s, b) for b, s0, s1 in barres for s in range(s0, s1 + 1) if frets[s] == b}
-    return len(barres) + sum(1 for s, f in enumerate(frets) if f > 0 and (s, f) not in covered)
 
 
 def voicing(frets, origin):
@@ -379,12 +375,17 @@ def read_shapes(path):
     return out
 
 
-def chord_name(root, t):
+SLASH_PREFIX = {"major": "", "minor": "m", "7": "7", "m7": "m7"}
+
+
+def chord_name(root, t, alias=None):
+    """The chord's name in the house spelling, and its bass note when it is a slash chord. An
+    alias replaces the suffix, or for a slash chord the part before the slash."""
     if t["source"].startswith("slash:"):
         quality, interval = t["source"][6:].split(":")
         bass = spell_bass(root, int(interval))
-        return root + ("m" if quality == "minor" else "") + "/" + bass, bass
-    return root + t["suffix"], None
+        return root + (SLASH_PREFIX[quality] if alias is None else alias) + "/" + bass, bass
+    return root + (t["suffix"] if alias is None else alias), None
 
 
 def build(data_dir):
@@ -421,8 +422,16 @@ def build(data_dir):
             sixth = item_glyph(table[5][t["column"]])
             drawn = [drawings[font][g][1] if g != NO_FINGERING else None
                      for g in glyphs + ([sixth] if sixth != NO_FINGERING else [])]
-            records.append({"root": root, "suffix": t["suffix"], "name": name, "caption": caption,
-                            "font": font, "glyphs": glyphs, "voicings": len(vs), "drawn": drawn})
+            records.append({"root": root, "suffix": t["suffix"], "shares": t["suffix"], "name": name,
+                            "caption": caption, "font": font, "glyphs": glyphs, "drawn": drawn})
+        # The other spellings of a chord that the normaliser writes: records of their own with
+        # the glyphs of the chord they name, after the root's chord types.
+        for t in types:
+            primary = next(r for r in records if r["root"] == root and r["shares"] == t["suffix"])
+            for a in t["aliases"]:
+                name, _ = chord_name(root, t, a)
+                suffix = a + "/" + t["suffix"].split("/")[1] if t["source"].startswith("slash:") else a
+                records.append(dict(primary, suffix=suffix, name=name))
     return records, drawings, table
 
 
@@ -440,14 +449,16 @@ def main(data_dir, out):
         # For the data tests: the frets (low E to high E, -1 muted) that each of the five glyphs,
         # and the sixth fingering where the column has one, draws, "-" for a glyph that draws
         # no fingering; the barres drawn on each ("fret:first string-last string", strings
-        # counted from 0 at the low E, joined by "+"; "-" for none).
-        f.write("name\tcaption\tfont\tglyph1\tglyph2\tglyph3\tglyph4\tglyph5\troot\tsuffix\tfrets\tbarres\n")
+        # counted from 0 at the low E, joined by "+"; "-" for none); the chord type whose
+        # glyphs the record shows (its own, or for another spelling of a chord that chord's).
+        f.write("name\tcaption\tfont\tglyph1\tglyph2\tglyph3\tglyph4\tglyph5\troot\tsuffix\tfrets\tbarres"
+                "\tshares\n")
         for r in records:
             frets = ";".join(",".join(str(x) for x in v["frets"]) if v else "-" for v in r["drawn"])
             barres = ";".join("+".join("%d:%d-%d" % b for b in v["barres"]) or "-" if v else "-"
                               for v in r["drawn"])
             f.write("\t".join([r["name"], r["caption"], "%02d" % r["font"]] + r["glyphs"] +
-                              [r["root"], r["suffix"], frets, barres]) + "\n")
+                              [r["root"], r["suffix"], frets, barres, r["shares"]]) + "\n")
 
 
 if __name__ == "__main__":

@@ -40,6 +40,7 @@ struct Chord {
     QString fname, course, mname;
     QStringList glyphs;
     QString name, root, suffix; // from the catalogue
+    QString shares;             // from the catalogue: the chord type whose glyphs it shows
     QStringList frets;          // from the catalogue: what each glyph draws, "-" for nothing
     QStringList barres;         // from the catalogue: the barres each glyph draws, "-" for none
 };
@@ -140,6 +141,26 @@ const QHash<QString, Tones> ChordTones{
     {"M4/7", {{0, 3, 5, 10}, {2, 7}}},
     {"M7+", {{0, 3, 11}, {7}}},
     {"5#/7", {{0, 4, 8, 10}, {}}},
+    {"SUS2", {{0, 2}, {7}}},
+    {"11", {{0, 5, 10}, {2, 4, 7}}},
+    // Other spellings of the chords above, as the normaliser writes them.
+    {"SUS4", {{0, 5}, {7}}},
+    {"7SUS4", {{0, 5, 10}, {7}}},
+    {"AUG", {{0, 4, 8}, {}}},
+    {"+", {{0, 4, 8}, {}}},
+    {"DIM7", {{0, 3, 6, 9}, {}}},
+    {"\u00B07", {{0, 3, 6, 9}, {}}},
+    {"\u00BA7", {{0, 3, 6, 9}, {}}},
+    {"7#5", {{0, 4, 8, 10}, {}}},
+    {"7B5", {{0, 4, 6, 10}, {}}},
+    {"7B9", {{0, 1, 4, 10}, {7}}},
+    {"7#(ADD9)", {{0, 3, 4, 10}, {7}}},
+    {"MAJ9", {{0, 2, 4, 11}, {7}}},
+    {"M11", {{0, 3, 5, 10}, {2, 7}}},
+    {"13", {{0, 4, 9, 10}, {2, 7}}},
+    {"69", {{0, 2, 4, 9}, {7}}},
+    {"M69", {{0, 2, 3, 9}, {7}}},
+    {"M7B5", {{0, 3, 6, 10}, {}}},
 };
 
 // Root pitch, type and bass pitch (-1 without one) of a database key such as "BB7+", "F#M5B/7"
@@ -183,8 +204,9 @@ QString voicingFault(const QString &fname, const QList<int> &frets)
     QString type;
     if (!parseKey(fname, &root, &type, &bass) || !ChordTones.contains(type))
         return QStringLiteral("unknown chord type");
-    if (bass >= 0 && type != QLatin1String("") && type != QLatin1String("M"))
-        return QStringLiteral("a bass under a chord that is no triad");
+    static const QStringList overBass{"", "M", "7", "M7"};
+    if (bass >= 0 && !overBass.contains(type))
+        return QStringLiteral("a bass under a chord that is no triad or seventh chord");
     Tones t = ChordTones.value(type);
     if (bass >= 0)
         t.must.insert((bass - root + 12) % 12);
@@ -359,6 +381,7 @@ QList<Chord> readAll(QString *error)
         out[i - 1].suffix = f.value(9);
         out[i - 1].frets = f.value(10).split(QLatin1Char(';'));
         out[i - 1].barres = f.value(11).split(QLatin1Char(';'));
+        out[i - 1].shares = f.value(12);
     }
     return out;
 }
@@ -433,6 +456,9 @@ private slots:
     void sameGlyphsForEveryRoot();
     void coverage_data();
     void coverage();
+    void otherSpellings();
+    void spellingsFoundInEveryRoot_data();
+    void spellingsFoundInEveryRoot();
     void fontsLoad();
     void glyphsInTheirFonts();
     void voicings_data();
@@ -560,12 +586,13 @@ void TstChordData::sameGlyphsForEveryRoot()
     }
     for (auto it = roots.cbegin(); it != roots.cend(); ++it)
         QVERIFY2(it.value().size() == Roots.size(), qPrintable(it.key()));
-    // Two chord types of one font never share a first glyph.
-    QSet<QPair<int, QString>> first;
-    for (auto it = byType.cbegin(); it != byType.cend(); ++it) {
-        const QPair<int, QString> key{it.value().second, it.value().first.first()};
-        QVERIFY2(!first.contains(key), qPrintable(it.key()));
-        first.insert(key);
+    // Two chord types of one font never share a first glyph, unless one is another spelling
+    // of the other's chord.
+    QHash<QPair<int, QString>, QString> first;
+    for (const Chord &c : m_chords) {
+        const QPair<int, QString> key{c.mname.toInt() % 2, c.glyphs.first()};
+        QVERIFY2(first.value(key, c.shares) == c.shares, qPrintable(c.fname));
+        first.insert(key, c.shares);
     }
 }
 
@@ -622,6 +649,124 @@ void TstChordData::coverage()
     for (const Chord &c : m_chords)
         found = found || c.fname == fname;
     QVERIFY2(found, qPrintable(fname));
+}
+
+void TstChordData::otherSpellings()
+{
+    // A record that spells another record's chord differently shows exactly its diagrams.
+    QHash<QPair<QString, QString>, const Chord *> primary;
+    for (const Chord &c : m_chords)
+        if (c.suffix == c.shares)
+            primary.insert({c.root, c.suffix}, &c);
+    int others = 0;
+    for (const Chord &c : m_chords) {
+        if (c.suffix == c.shares)
+            continue;
+        ++others;
+        const Chord *p = primary.value({c.root, c.shares});
+        QVERIFY2(p, qPrintable(c.fname));
+        QCOMPARE(c.glyphs, p->glyphs);
+        QCOMPARE(c.mname, p->mname);
+        QCOMPARE(c.frets, p->frets);
+        QCOMPARE(c.course, p->course);
+    }
+    QVERIFY(others > 0);
+}
+
+namespace {
+
+// A bass note `interval` semitones above the root, spelled as musicians write it: by its
+// scale degree (the second, third, ... letter above the root's), unless that needs a double
+// sign or Cb, Fb, E# or B#; then with the root's kind of sign.
+QString bassName(const QString &root, int interval, int degree)
+{
+    static const QString letters = QStringLiteral("CDEFGAB");
+    static const QStringList sharpNames{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    static const QStringList flatNames{"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
+    const int pc = (Pitch.value(root) + interval) % 12;
+    const QString letter = letters.at((letters.indexOf(root.at(0)) + degree) % 7);
+    const int diff = (pc - Pitch.value(letter) + 12) % 12;
+    QString name = diff == 0 ? letter : diff == 1 ? letter + QLatin1Char('#') : diff == 11 ? letter + QLatin1Char('b') : QString();
+    if (name.isEmpty() || QStringList{"Cb", "Fb", "E#", "B#"}.contains(name))
+        name = (root.endsWith(QLatin1Char('b')) ? flatNames : sharpNames).at(pc);
+    return name;
+}
+
+} // namespace
+
+void TstChordData::spellingsFoundInEveryRoot_data()
+{
+    // What follows the root as songs write it (for a slash chord, what stands before the
+    // slash), the bass interval and degree for a slash chord (-1 without one), and the chord it
+    // means: its tones above the root.
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("degree");
+    QTest::addColumn<QList<int>>("tones");
+    auto row = [](const char *written, QList<int> tones, int interval = -1, int degree = -1,
+                  const char *name = nullptr) {
+        QTest::newRow(name ? name : written) << QString::fromUtf8(written) << interval << degree << tones;
+    };
+    row("sus4", {0, 5});
+    row("7sus4", {0, 5, 10});
+    row("sus2", {0, 2});
+    row("dim", {0, 3, 6});
+    row("dim7", {0, 3, 6, 9});
+    row("aug", {0, 4, 8});
+    row("+", {0, 4, 8});
+    row("7#5", {0, 4, 8, 10});
+    row("7b5", {0, 4, 6, 10});
+    row("7b9", {0, 1, 4, 10});
+    row("7#9", {0, 3, 4, 10});
+    row("9", {0, 2, 4});   // the normaliser's added ninth
+    row("m9", {0, 2, 3});  // likewise
+    row("maj9", {0, 2, 4, 11});
+    row("11", {0, 5, 10});
+    row("m11", {0, 3, 5, 10});
+    row("13", {0, 4, 9, 10});
+    row("69", {0, 2, 4, 9});
+    row("m69", {0, 2, 3, 9});
+    row("m7b5", {0, 3, 6, 10});
+    row("7", {0, 4, 10}, 4, 2, "7 over its third (C7/E)");
+    row("m7", {0, 3, 10}, 10, 6, "m7 over its seventh (Am7/G)");
+    row("7", {0, 4, 10}, 10, 6, "7 over its seventh (C7/Bb)");
+    row("", {0, 2, 4}, 2, 1, "over the second (F/G)");
+    row("", {0, 4, 5}, 5, 3, "over the fourth (G/C)");
+    row("", {0, 4, 9}, 9, 5, "over the sixth (C/A)");
+}
+
+void TstChordData::spellingsFoundInEveryRoot()
+{
+    QFETCH(QString, written);
+    QFETCH(int, interval);
+    QFETCH(int, degree);
+    QFETCH(QList<int>, tones);
+    QHash<QString, const Chord *> byKey;
+    for (const Chord &c : m_chords)
+        byKey.insert(c.fname, &c);
+    for (const QString &root : Roots) {
+        const QString typed = root + written
+            + (interval >= 0 ? QLatin1Char('/') + bassName(root, interval, degree) : QString());
+        const QString key = kv::chords::normaliseOnce(typed).trimmed().toUpper();
+        QCOMPARE(kv::chords::normaliseNotation(typed).trimmed().toUpper(), key);
+        const Chord *c = byKey.value(key);
+        QVERIFY2(c, qPrintable(typed + QStringLiteral(" -> ") + key));
+        // The found chord is the one meant: its first fingering sounds the tones over the
+        // root (and the bass lowest).
+        QSet<int> sounding;
+        int lowest = 1000;
+        const QList<int> frets = parseFrets(c->frets.first());
+        for (int s = 0; s < 6; ++s)
+            if (frets.at(s) >= 0) {
+                const int n = OpenStrings.at(s) + frets.at(s);
+                sounding.insert((n - Pitch.value(root)) % 12);
+                lowest = std::min(lowest, n);
+            }
+        for (int t : tones)
+            QVERIFY2(sounding.contains(t), qPrintable(typed + QStringLiteral(": tone %1 missing").arg(t)));
+        if (interval >= 0)
+            QCOMPARE((lowest - Pitch.value(root)) % 12, interval);
+    }
 }
 
 void TstChordData::fontsLoad()
@@ -687,7 +832,12 @@ void TstChordData::voicings_data()
     QTest::newRow("E7/9# with both thirds") << "E7/9#" << QList<int>{0, 7, 6, 7, 8, -1} << true;
     QTest::newRow("two strings only") << "E" << QList<int>{0, 2, -1, -1, -1, -1} << false;
     QTest::newRow("half-diminished") << "BM5B/7" << QList<int>{-1, 2, 3, 2, 3, -1} << true;
-    QTest::newRow("unknown type") << "CSUS2" << QList<int>{-1, 3, 0, 0, 1, 3} << false;
+    QTest::newRow("unknown type") << "CALT" << QList<int>{-1, 3, 0, 0, 1, 3} << false;
+    QTest::newRow("C7/E") << "C7/E" << QList<int>{0, 3, 2, 3, 1, 0} << true;
+    QTest::newRow("C/E is no C7/E") << "C7/E" << QList<int>{0, 3, 2, 0, 1, 0} << false;
+    QTest::newRow("Am7/G") << "AM7/G" << QList<int>{3, 0, 2, 0, 1, 0} << true;
+    QTest::newRow("C over its second") << "C/D" << QList<int>{-1, -1, 0, 0, 1, 0} << true;
+    QTest::newRow("bass under a ninth chord") << "C7/9/E" << QList<int>{0, 3, 2, 3, 3, 0} << false;
 }
 
 void TstChordData::voicings()
@@ -936,7 +1086,8 @@ void TstChordData::fontSteppingOfEveryRecord()
     // the same chord type there.
     QHash<QPair<QString, QString>, const Chord *> byFontGlyph;
     for (const Chord &c : m_chords)
-        byFontGlyph.insert({c.mname, c.glyphs.first()}, &c);
+        if (c.suffix == c.shares)
+            byFontGlyph.insert({c.mname, c.glyphs.first()}, &c);
     for (const Chord &c : m_chords)
         for (bool up : {false, true})
             for (bool sharps : {false, true}) {
@@ -949,7 +1100,7 @@ void TstChordData::fontSteppingOfEveryRecord()
                 const QString mname = QStringLiteral("%1").arg(f, 2, 10, QLatin1Char('0'));
                 const Chord *d = byFontGlyph.value({mname, c.glyphs.first()});
                 QVERIFY2(d, qPrintable(c.fname + QStringLiteral(" -> font ") + mname));
-                QCOMPARE(d->suffix, c.suffix);
+                QCOMPARE(d->suffix, c.shares);
                 QCOMPARE(d->root, steppedRoot(c.root, up, sharps));
                 QCOMPARE(d->glyphs, c.glyphs);
             }
