@@ -1,13 +1,17 @@
-// The program: one main window holding the document named on the command line, if any.
+// The program: the splash first, then one main window holding the document named on the
+// command line, if any, or else the start-up document.
 
 #include "appfolders.h"
 #include "diagramfonts.h"
 #include "form1.h"
+#include "frmsplash.h"
 #include "qtdialogs.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QStringList>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -28,16 +32,32 @@ int main(int argc, char *argv[])
     QtDialogService qtDialogs;
     setDialogs(&qtDialogs);
 
-    Form1 w(&qtDialogs);
-    qtDialogs.setParent(&w);
     QStringList args = QApplication::arguments();
     args.removeFirst();
-    w.setCommandLine(args.join(QLatin1Char(' ')));
-    QObject::connect(&w, &Form1::EndProcess, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    w.show();
-    w.Form_Load();
+    // The splash's one tick creates and shows the main window, whose load hides the splash.
+    frmSplash splash;
+    std::unique_ptr<Form1> w;
+    QObject::connect(&splash, &frmSplash::ShowMainWindow, &app, [&] {
+        w = std::make_unique<Form1>(&qtDialogs);
+        qtDialogs.setParent(w.get());
+        w->setCommandLine(args.join(QLatin1Char(' ')));
+        w->frmSplash = &splash;
+        QObject::connect(w.get(), &Form1::EndProcess, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        w->show();
+        w->Form_Load();
+    });
+    // A key in the splash before its tick ends the program: no window is left.
+    QObject::connect(&splash, &frmSplash::Unloaded, &app, [](bool beforeMainWindow) {
+        if (beforeMainWindow)
+            QCoreApplication::quit();
+    });
+    splash.show();
+
     const int rc = QApplication::exec();
+    qtDialogs.setParent(nullptr);
+    w.reset();
     setDialogs(nullptr);
     return rc;
 }

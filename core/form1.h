@@ -81,6 +81,11 @@ public:
     void RemoveRecentFile();
     void mnuReset_Click();
 
+    // The splash window, which the load hides as its last step (not owned; may be null).
+    QWidget *frmSplash = nullptr;
+    // Resource id of the start-up document.
+    static constexpr int StartDocumentResource = 101;
+
     // --- layout ---
     // The one re-layout routine: places the document box, the dictionary panel and the
     // panel's controls (found by their object names) from the window's size and the screen.

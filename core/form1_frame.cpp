@@ -6,6 +6,7 @@
 #include "inisettings.h"
 #include "paths.h"
 #include "richtextbox.h"
+#include "startdoc.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -200,7 +201,8 @@ void Form1::Form_Load()
     // Step 4.
     J2 = QSysInfo::kernelVersion().section(QLatin1Char('.'), 0, 0);
 
-    // Step 5 comes here with the start-up document: LoadResDocument into rtftext.
+    // Step 5: the start-up document, when the program carries one.
+    LoadResDocument(rtftext, StartDocumentResource);
 
     // Steps 6 to 8.
     Backup();
@@ -225,7 +227,9 @@ void Form1::Form_Load()
                              + m_settingsError,
                          MsgButtons::OK, MsgIcon::Exclamation, AppTitle);
 
-    // Step 14 comes here with the splash window: frmSplash hidden, also after a failure.
+    // Step 14, also after a failure.
+    if (frmSplash)
+        frmSplash->hide();
 }
 
 void Form1::OpenCommandLineFile()
