@@ -190,14 +190,18 @@ QStringList FontListFamilies(const QStringList &families,
                              const std::function<QStringList(const QString &)> &substitutes)
 {
     QSet<QString> names;
+    QSet<QString> folded; // Qt keeps substitutes in lower case
     for (const QString &f : families)
-        if (!f.isEmpty())
+        if (!f.isEmpty()) {
             names.insert(f);
+            folded.insert(f.toCaseFolded());
+        }
     for (const QString &notation : {QStringLiteral("Courier New"), QStringLiteral("Lucida Console")}) {
-        if (names.contains(notation) || !substitutes)
+        if (folded.contains(notation.toCaseFolded()) || !substitutes)
             continue;
         const QStringList subs = substitutes(notation);
-        if (std::any_of(subs.begin(), subs.end(), [&](const QString &s) { return names.contains(s); }))
+        if (std::any_of(subs.begin(), subs.end(),
+                        [&](const QString &s) { return folded.contains(s.toCaseFolded()); }))
             names.insert(notation);
     }
     QStringList out(names.begin(), names.end());

@@ -236,6 +236,9 @@ void TestFontDialogEngine::fontList_data()
     QTest::newRow("the real font, once")
         << QStringList{"Courier New", "Liberation Mono"}
         << QStringList{"Courier New", "Liberation Mono"};
+    QTest::newRow("the real font in other case, once")
+        << QStringList{"courier new", "Liberation Mono"}
+        << QStringList{"courier new", "Liberation Mono"};
 }
 
 void TestFontDialogEngine::fontList()
@@ -244,9 +247,9 @@ void TestFontDialogEngine::fontList()
     QFETCH(QStringList, expected);
     const auto subs = [](const QString &name) {
         if (name == QLatin1String("Courier New"))
-            return QStringList{"Liberation Mono"};
+            return QStringList{"liberation mono"}; // as Qt keeps them
         if (name == QLatin1String("Lucida Console"))
-            return QStringList{"DejaVu Sans Mono"};
+            return QStringList{"dejavu sans mono"};
         return QStringList();
     };
     QCOMPARE(FontListFamilies(families, subs), expected);
