@@ -27,14 +27,21 @@ import chord_catalogue as cc  # noqa: E402
 UPM = 1000
 ADVANCE = 640
 ASCENT, DESCENT = 820, 30
-STRING_X = [140 + 80 * i for i in range(6)]
-NUT_Y = 590
-FRET_H = 135
-GRID_BOTTOM = NUT_Y - cc.MAX_FRETS * FRET_H
-LINE = 10
-DOT_R = 30
-MARK_Y, MARK_R = 632, 21
-NAME_BASE, NAME_CAP, NAME_MAX_W = 690, 110, 600
+# The layout, in font units (y up). The open and muted marks and the fret number are as large
+# as the box leaves room for, so that they still read at 60 pt: the grid starts just above the
+# descent and the name sits just below the ascent.
+STRING_X = [160 + 78 * i for i in range(6)]
+GRID_BOTTOM = 15
+FRET_H = 128
+NUT_Y = GRID_BOTTOM + cc.MAX_FRETS * FRET_H  # 527
+LINE = 12
+NUT = 3 * LINE
+DOT_R = 32
+MARK_R, MARK_LINE = 34, 12
+MARK_Y = NUT_Y - LINE / 2 + NUT + 12 + MARK_R  # 603
+NAME_X, NAME_BASE, NAME_CAP, NAME_MAX_W = 350, 665, 120, 580
+FRET_NUMBER_CAP, FRET_NUMBER_CAP_2, FRET_NUMBER_LEFT = 110, 96, 10
+FRET_NUMBER_RIGHT = STRING_X[0] - DOT_R - 8
 FRAME = (40, 20, 600, 800)
 
 LETTER_FONT_NOTICE = (
@@ -132,15 +139,21 @@ class Letters:
             self.glyphs[gname].draw(pen)
             x += self.hmtx[gname][0] * scale
 
-    def draw_right(self, out, text, right, base, cap):
+    def draw_right(self, out, text, left, right, middle, cap):
+        """The text `cap` high, centred on the height middle and ending at right; narrowed, not
+        lowered, when it would reach past left."""
         scale = cap / self.cap
-        w = self.width(text) * scale
-        self.draw(out, text, right - w / 2, base, cap, w + 1)
+        sx = min(scale, (right - left) / self.width(text))
+        x, base = right - self.width(text) * sx, middle - cap / 2
+        for ch in text:
+            gname = self.cmap[ord(ch)]
+            self.glyphs[gname].draw(TransformPen(out.pen, (sx, 0, 0, scale, x, base)))
+            x += self.hmtx[gname][0] * sx
 
 
 def diagram(letters, name, voicing):
     out = Outline()
-    letters.draw(out, name, (STRING_X[0] + STRING_X[-1]) / 2, NAME_BASE, NAME_CAP, NAME_MAX_W)
+    letters.draw(out, name, NAME_X, NAME_BASE, NAME_CAP, NAME_MAX_W)
     frets = voicing["frets"]
     fretted = [f for f in frets if f > 0]
     base = 1 if not fretted or max(fretted) <= cc.MAX_FRETS else min(fretted)
@@ -149,12 +162,13 @@ def diagram(letters, name, voicing):
         out.rect(x - LINE / 2, GRID_BOTTOM, x + LINE / 2, NUT_Y)
     for i in range(cc.MAX_FRETS + 1):
         y = NUT_Y - i * FRET_H
-        thick = 3 * LINE if (i == 0 and base == 1) else LINE
+        thick = NUT if (i == 0 and base == 1) else LINE
         out.rect(STRING_X[0] - LINE / 2, y - LINE / 2, STRING_X[-1] + LINE / 2, y - LINE / 2 + thick)
     if base > 1:
-        # Two digits are drawn smaller, so that they stay clear of a barre's first dot.
-        cap = 80 if base < 10 else 62
-        letters.draw_right(out, str(base), STRING_X[0] - DOT_R - 8, NUT_Y - FRET_H / 2 - cap / 2, cap)
+        # Beside the first fret row; two digits come out a little lower and narrower, within the
+        # same room.
+        letters.draw_right(out, str(base), FRET_NUMBER_LEFT, FRET_NUMBER_RIGHT, NUT_Y - FRET_H / 2,
+                           FRET_NUMBER_CAP if base < 10 else FRET_NUMBER_CAP_2)
 
     def fret_y(f):
         return NUT_Y - (f - base + 0.5) * FRET_H
@@ -166,11 +180,11 @@ def diagram(letters, name, voicing):
     for s, f in enumerate(frets):
         x = STRING_X[s]
         if f < 0:
-            d = MARK_R * 0.8
-            out.bar(x - d, MARK_Y - d, x + d, MARK_Y + d, 9)
-            out.bar(x - d, MARK_Y + d, x + d, MARK_Y - d, 9)
+            d = MARK_R * 0.78
+            out.bar(x - d, MARK_Y - d, x + d, MARK_Y + d, MARK_LINE + 1)
+            out.bar(x - d, MARK_Y + d, x + d, MARK_Y - d, MARK_LINE + 1)
         elif f == 0:
-            out.ring(x, MARK_Y, MARK_R, 8)
+            out.ring(x, MARK_Y, MARK_R, MARK_LINE)
         else:
             out.circle(x, fret_y(f), DOT_R)
     return out
@@ -186,7 +200,7 @@ def no_fingering(letters, name):
     """A fingering that the chord does not have: its name over a crossed frame."""
     out = Outline()
     if name:
-        letters.draw(out, name, (STRING_X[0] + STRING_X[-1]) / 2, NAME_BASE, NAME_CAP, NAME_MAX_W)
+        letters.draw(out, name, NAME_X, NAME_BASE, NAME_CAP, NAME_MAX_W)
     x0, y0, x1, y1 = STRING_X[0], GRID_BOTTOM, STRING_X[-1], NUT_Y
     out.frame(x0 - 10, y0 - 10, x1 + 10, y1 + 10, 12)
     out.bar(x0 + 30, y0 + 30, x1 - 30, y1 - 30, 14)

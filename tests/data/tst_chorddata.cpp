@@ -987,9 +987,11 @@ void TstChordData::enharmonicRootsShareVoicings()
 void TstChordData::diagramsDrawTheirVoicings()
 {
     // The outline of each glyph shows the frets the record's chord is played with. Layout of
-    // a diagram in font units (y up): strings at x = 140 + 80 s, the nut at y = 590, frets
-    // 135 apart below it, open and muted marks centred at y = 632, fret numbers left of the
-    // first string.
+    // a diagram in font units (y up): strings at x = 160 + 78 s, the nut at y = 527, frets
+    // 128 apart below it, open and muted marks centred at y = 603, fret numbers left of the
+    // first string. The marks and the numbers are large enough to read at 60 pt: an open
+    // ring 34 units across its radius, a muted cross reaching 20 units out along its arms, a
+    // fret number at least 90 units high.
     const QString folder = dataDir() + QStringLiteral("/fonts");
     QHash<int, QRawFont> fonts;
     for (int n = 1; n <= 34; ++n)
@@ -1001,9 +1003,9 @@ void TstChordData::diagramsDrawTheirVoicings()
         return p;
     };
     auto filled = [](const QPainterPath &p, qreal x, qreal y) { return p.contains(QPointF(x, -y)); };
-    const qreal nutY = 590, fretH = 135, markY = 632;
-    auto stringX = [](int s) { return 140.0 + 80.0 * s; };
-    const QPointF middle(stringX(0) + 200, -(nutY - 2 * fretH));
+    const qreal nutY = 527, fretH = 128, markY = 603;
+    auto stringX = [](int s) { return 160.0 + 78.0 * s; };
+    const QPointF middle((stringX(0) + stringX(5)) / 2, -(nutY - 2 * fretH));
 
     for (const Chord &c : m_chords) {
         const int font = c.mname.toInt();
@@ -1028,7 +1030,13 @@ void TstChordData::diagramsDrawTheirVoicings()
             for (int s = 0; s < 6; ++s) {
                 const qreal x = stringX(s);
                 const bool muted = filled(p, x, markY);
-                const bool open = !muted && filled(p, x + 17, markY);
+                const bool open = !muted && filled(p, x + 28, markY);
+                if (muted)
+                    QVERIFY2(filled(p, x + 20, markY + 20) && filled(p, x - 20, markY - 20),
+                             qPrintable(what + QStringLiteral(" small muted mark, string %1").arg(s)));
+                if (open)
+                    QVERIFY2(filled(p, x - 32, markY) && filled(p, x, markY + 32) && !filled(p, x + 18, markY),
+                             qPrintable(what + QStringLiteral(" small open mark, string %1").arg(s)));
                 QVERIFY2(muted == (frets.at(s) < 0), qPrintable(what + QStringLiteral(" muted mark, string %1").arg(s)));
                 QVERIFY2(open == (frets.at(s) == 0), qPrintable(what + QStringLiteral(" open mark, string %1").arg(s)));
                 // The highest fret held on the string: a dot, or a barre ending in one.
@@ -1049,7 +1057,13 @@ void TstChordData::diagramsDrawTheirVoicings()
             }
             // A heavy nut at the first fret, else the first fret's number beside the grid.
             QCOMPARE(filled(p, stringX(0) + 40, nutY + 12), base == 1);
-            QCOMPARE(p.intersects(QRectF(0, -nutY, stringX(0) - 40, fretH)), base > 1);
+            const QRectF number(0, -nutY, stringX(0) - 40, fretH);
+            QCOMPARE(p.intersects(number), base > 1);
+            if (base > 1) {
+                QPainterPath room;
+                room.addRect(number);
+                QVERIFY2(p.intersected(room).boundingRect().height() >= 90, qPrintable(what + QStringLiteral(" small fret number")));
+            }
         }
     }
 }
