@@ -5,7 +5,8 @@
 // Members are defined in one file per concern: form1_frame.cpp (window, menus, title,
 // start-up, resets), form1_files.cpp (File menu, save prompt, closing), form1_undo.cpp
 // (snapshot history), form1_recent.cpp (recent-files menu and settings wiring),
-// form1_layout.cpp (Form_Resize: placing the document box and the dictionary panel).
+// form1_layout.cpp (Form_Resize: placing the document box and the dictionary panel),
+// form1_chords.cpp (the chord database, the diagram buttons, Create Chord Notation).
 
 #include "dialogservice.h"
 #include "mainlayout.h"
@@ -15,10 +16,17 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class FrmKorva;
 class QAction;
+class QLabel;
+class TalvenButton;
+namespace kv::platform {
+class Recordset;
+}
 class QCloseEvent;
 class QMenu;
 class RichTextBox;
@@ -102,6 +110,31 @@ public:
     kv::layout::ScreenMetrics ScreenMetrics() const;
     // The window's inner area, which holds the document box and the panel.
     QWidget *client = nullptr;
+
+    // --- chord database and Create Chord Notation ---
+    // Opens the chord database for the data control and runs its query; a failure leaves
+    // the reason in ChordDatabaseError.
+    void BindDataControl(kv::platform::Recordset &control, const QString &recordSource);
+    // Start-up steps 1 to 3; false (reported once) when the database cannot be opened.
+    bool StartChordDatabase();
+    // The current record into GB1 to GB6 and LB.
+    void AssignBorVal();
+    void AdoDel_MoveComplete();
+    void mnuEditKorva_Click();
+    // The chord worker window, created by its first access and ended by UnloadFrmKorva.
+    FrmKorva &frmKorva();
+    void UnloadFrmKorva();
+    bool frmKorvaLoaded() const { return m_frmKorva != nullptr; }
+    // The chord database file to open instead of the shipped one (tests).
+    void setChordDatabasePath(const QString &path);
+    kv::platform::Recordset *AdoDel = nullptr;  // the chord table's recordset
+    QString ChordDatabaseError;                 // why it could not be opened
+    QWidget *Pct1 = nullptr;                    // the dictionary panel
+    QWidget *Picture1 = nullptr;                // its diagram area
+    QLabel *LB = nullptr;                       // the chord's caption
+    TalvenButton *GB1 = nullptr, *GB2 = nullptr, *GB3 = nullptr;
+    TalvenButton *GB4 = nullptr, *GB5 = nullptr, *GB6 = nullptr;
+    std::array<TalvenButton *, 6> GB{};         // GB1 to GB6
 
     // The document box's key release: a snapshot when the content changed since the last one.
     void rtftext_KeyUp(int keyCode, Qt::KeyboardModifiers shift, bool autoRepeat);
@@ -215,6 +248,18 @@ private:
     kv::layout::LayoutResult m_layout;
     std::optional<kv::layout::ScreenMetrics> m_screenOverride;
     bool m_roomTested = false;
+
+    // Chord engine.
+    class ChordWorkerHost;
+    struct ChordDeleter // defined where the types are complete
+    {
+        void operator()(ChordWorkerHost *p) const;
+        void operator()(FrmKorva *p) const;
+    };
+    void buildChordControls();
+    std::unique_ptr<ChordWorkerHost, ChordDeleter> m_chordHost;
+    std::unique_ptr<FrmKorva, ChordDeleter> m_frmKorva;
+    QString m_chordDatabasePath;
 
     RecentFiles m_recent;
     bool m_ending = false;

@@ -51,6 +51,7 @@ Form1::Form1(DialogService *dialogs, const QString &recentFile, QWidget *parent)
     Rb8 = hiddenBox("Rb8");
 
     buildMenus();
+    buildChordControls();
 
     connect(rtftext->document(), &QTextDocument::contentsChanged, this,
             [this] { m_contentChanged = true; });
@@ -194,9 +195,8 @@ void Form1::Form_Load()
 {
     // Each step handles its own failure, so a failing step never skips the later ones.
 
-    // Steps 1 to 3 come here with the chord database: BindDataControl on AdoDel with the
-    // Borrower query, AssignBorVal, then AdoDel refreshed, moved to its first record and the
-    // grid dtaDel refreshed.
+    // Steps 1 to 3.
+    StartChordDatabase();
 
     // Step 4.
     J2 = QSysInfo::kernelVersion().section(QLatin1Char('.'), 0, 0);

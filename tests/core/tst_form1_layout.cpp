@@ -37,8 +37,8 @@ struct Env
         form->setScreenMetrics(metrics);
         if (withPanel) {
             // The dictionary panel's blocks and buttons, as bare widgets with their names.
-            panel = named(form->client, "Pct1");
-            named(panel, "Picture1");
+            // The window's own panel and diagram area; the rest as bare widgets.
+            panel = form->Pct1;
             QWidget *grid = named(panel, "Pct2");
             QWidget *search = named(panel, "Pct3");
             for (const char *n : {"Pct4", "TS1", "Command1", "GB13", "GB14", "Gb9", "GB10", "GB15"})
@@ -47,6 +47,8 @@ struct Env
                 named(grid, n);
             for (const char *n : {"GB14", "Gb9", "GB10", "GB15"})
                 search->findChild<QWidget *>(QString::fromLatin1(n))->hide();
+        } else {
+            form->Pct1->hide();
         }
         form->resize(1000, 700);
     }
