@@ -63,6 +63,8 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(TimerInterval);
+    // A coarse timer may fire up to 5% early; the main window comes after the full 300 ms.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
 
     Form_Initialize();
