@@ -6,13 +6,15 @@
 // start-up, resets), form1_files.cpp (File menu, save prompt, closing), form1_undo.cpp
 // (snapshot history), form1_recent.cpp (recent-files menu and settings wiring),
 // form1_layout.cpp (Form_Resize: placing the document box and the dictionary panel),
-// form1_chords.cpp (the chord database, the diagram buttons, Create Chord Notation).
+// form1_chords.cpp (the chord database, the diagram buttons, Create Chord Notation),
+// form1_fullscreen.cpp (the full-screen presenter).
 
 #include "dialogservice.h"
 #include "mainlayout.h"
 #include "recentfiles.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -30,6 +32,7 @@ class Recordset;
 class QCloseEvent;
 class QMenu;
 class RichTextBox;
+class frmFScreen;
 
 class Form1 : public QMainWindow
 {
@@ -135,6 +138,12 @@ public:
     TalvenButton *GB1 = nullptr, *GB2 = nullptr, *GB3 = nullptr;
     TalvenButton *GB4 = nullptr, *GB5 = nullptr, *GB6 = nullptr;
     std::array<TalvenButton *, 6> GB{};         // GB1 to GB6
+
+    // --- full screen (form1_fullscreen.cpp) ---
+    void mnuFullScreen_Click();
+    // Closes the full-screen windows, the document taking their text; nothing when none is open.
+    void LeaveFullScreen();
+    frmFScreen *FullScreenWindow() const;
 
     // The document box's key release: a snapshot when the content changed since the last one.
     void rtftext_KeyUp(int keyCode, Qt::KeyboardModifiers shift, bool autoRepeat);
@@ -262,6 +271,7 @@ private:
     QString m_chordDatabasePath;
 
     RecentFiles m_recent;
+    QPointer<frmFScreen> m_fullScreen;
     bool m_ending = false;
     bool m_ended = false;
 };

@@ -300,6 +300,8 @@ void Form1::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // The save prompt asks about the text that full screen may still hold.
+    LeaveFullScreen();
     if (Form_QueryUnload()) {
         event->ignore();
         return;
