@@ -28,6 +28,7 @@ struct ReadResult
     QString error;                        // a clear reason when !ok
     std::optional<QColor> background;     // the document's background colour, if it names one
     bool rtf = true;                      // false: data was not RTF and went in as plain text
+    bool tooLarge = false;                // refused: the text is over the limit; nothing changed
 };
 
 // Inserts the RTF document at the cursor, replacing its selection. Never crashes or hangs
@@ -61,5 +62,11 @@ QByteArray write(const QTextDocument &doc, int from = 0, int to = -1,
 QByteArray writeDocument(const QTextDocument &doc,
                          const std::optional<QColor> &background = std::nullopt);
 ReadResult insertDocument(QTextCursor &cursor, const QByteArray &data);
+
+// Replaces the whole document (text, paragraph and character formats) as insertDocument
+// reads it, RTF or plain text. A document whose text would hold more than maxChars
+// characters (a paragraph break counting two, as in the box's Text; -1: no limit) is
+// refused before anything changes: tooLarge is set.
+ReadResult replaceDocument(QTextDocument &doc, const QByteArray &data, qsizetype maxChars = -1);
 
 } // namespace kv::rtf

@@ -43,6 +43,9 @@ constexpr int kMaxUnicodeSkip = 16;    // \ucN beyond this is a broken file, not
 // Fonts kept from one font table; real documents name a few dozen. Text in a font past
 // the bound is shown in the default font.
 constexpr int kMaxFonts = 1000;
+// Colours kept from one colour table, bounded like the fonts; text in a colour past the
+// bound is shown in the automatic colour.
+constexpr int kMaxColors = 1000;
 
 enum class Dest : std::uint8_t {
     Text,        // document text
@@ -65,6 +68,8 @@ struct CharState
     bool italic = false;
     bool underline = false;
     bool hidden = false;
+    bool rtl = false;      // \rtlch: a right-to-left run
+    int rtlFont = -1;      // \af given in a right-to-left run: the font of right-to-left text
 
     bool operator==(const CharState &) const = default;
 };
@@ -77,7 +82,9 @@ struct CharStateHash
         h = h * 31 + std::hash<int>()(s.halfPoints);
         h = h * 31 + std::hash<int>()(s.fg);
         h = h * 31 + std::hash<int>()(s.bg);
-        h = h * 31 + (s.bold ? 1 : 0) + (s.italic ? 2 : 0) + (s.underline ? 4 : 0) + (s.hidden ? 8 : 0);
+        h = h * 31 + (s.bold ? 1 : 0) + (s.italic ? 2 : 0) + (s.underline ? 4 : 0) + (s.hidden ? 8 : 0)
+            + (s.rtl ? 16 : 0);
+        h = h * 31 + std::hash<int>()(s.rtlFont);
         return h;
     }
 };
@@ -112,7 +119,7 @@ enum class Kw : std::uint8_t {
     Ql, Qr, Qc, Qj, Deff, Ansicpg, Mac, Pc, Pca, U, Uc, Bin, Fcharset, Cpg,
     Red, Green, Blue, FontTbl, ColorTbl, Background, Sn, Sv, Upr, Ud, Field, FldRslt,
     SkipDest, Cell, Row, Emdash, Endash, Emspace, Enspace, Qmspace, Bullet, Lquote, Rquote,
-    Ldblquote, Rdblquote, Zwj, Zwnj, Ltrmark, Rtlmark,
+    Ldblquote, Rdblquote, Zwj, Zwnj, Ltrmark, Rtlmark, Rtlch, Ltrch, Af,
 };
 
 const std::unordered_map<std::string_view, Kw> &keywords()
@@ -136,7 +143,8 @@ const std::unordered_map<std::string_view, Kw> &keywords()
             {"qmspace", Kw::Qmspace}, {"bullet", Kw::Bullet}, {"lquote", Kw::Lquote},
             {"rquote", Kw::Rquote}, {"ldblquote", Kw::Ldblquote}, {"rdblquote", Kw::Rdblquote},
             {"zwj", Kw::Zwj}, {"zwnj", Kw::Zwnj}, {"ltrmark", Kw::Ltrmark},
-            {"rtlmark", Kw::Rtlmark},
+            {"rtlmark", Kw::Rtlmark}, {"rtlch", Kw::Rtlch}, {"ltrch", Kw::Ltrch},
+            {"af", Kw::Af},
         };
         // Underline in any of its styles; \ulnone and \ul0 switch it off, \ulc is a colour.
         for (const char *w : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave",
@@ -166,8 +174,8 @@ const std::unordered_map<std::string_view, Kw> &keywords()
 class Parser
 {
 public:
-    explicit Parser(const QByteArray &data)
-        : p_(data.constData()), end_(data.constData() + data.size())
+    explicit Parser(const QByteArray &data, qsizetype maxChars = -1)
+        : p_(data.constData()), end_(data.constData() + data.size()), maxChars_(maxChars)
     {
         pieces_.reserve(64);
     }
@@ -185,8 +193,21 @@ public:
     std::optional<QColor> background_;
     bool ok_ = true;
     QString error_;
+    bool tooLarge_ = false;
 
 private:
+    // Counts text as the box's Text does (a paragraph break is two characters) and stops
+    // the parse once the document holds more than maxChars_.
+    void countChars(qsizetype n)
+    {
+        chars_ += n;
+        if (maxChars_ >= 0 && chars_ > maxChars_ && !tooLarge_) {
+            tooLarge_ = true;
+            fail(QStringLiteral("the document holds more than %L1 characters").arg(maxChars_));
+            p_ = end_;
+        }
+    }
+
     void fail(const QString &why)
     {
         if (ok_) {
@@ -206,6 +227,7 @@ private:
     void textByte(unsigned char b, bool raw);   // raw: as it stands in the file, not \'hh
     void textChar(char32_t c);
     void appendToSink(const QString &s);
+    CharState effectiveState(const CharState &state, char32_t c) const;
     void flushBytes();
     void flushRun();
     void paragraph();
@@ -215,6 +237,8 @@ private:
 
     const char *p_;
     const char *end_;
+    qsizetype maxChars_ = -1;
+    qsizetype chars_ = 0;
     std::vector<Group> stack_;
     int ansiCodePage_ = 1252;
     bool starPending_ = false;
@@ -227,6 +251,7 @@ private:
 
     QString run_;
     CharState runChr_;
+    CharState runBase_;   // the state the run's last character was read in
     bool paraHasText_ = false;
 
     // font table
@@ -468,6 +493,10 @@ void Parser::controlWord()
             flushBytes();
             textChar(U'\u2011');
             break;
+        case '-':
+            flushBytes();
+            textChar(U'\u00AD');   // optional hyphen: a soft hyphen
+            break;
         case '\r': case '\n':
             handleWord("par", false, 0);
             break;
@@ -476,7 +505,7 @@ void Parser::controlWord()
             textChar(U'\t');
             break;
         default:
-            break;   // \- optional hyphen, \| \: and unknown symbols carry no text
+            break;   // \| \: and unknown symbols carry no text
         }
         return;
     }
@@ -691,6 +720,14 @@ void Parser::handleWord(std::string_view name, bool hasParam, int param)
     case Kw::Ul: chr.underline = on; break;
     case Kw::UlNone: chr.underline = false; break;
     case Kw::V: chr.hidden = on; break;
+    case Kw::Rtlch: chr.rtl = true; break;
+    case Kw::Ltrch: chr.rtl = false; break;
+    case Kw::Af:
+        // The associated font of a right-to-left run is the font of its right-to-left text;
+        // the associated fonts given for other scripts are not ours to show.
+        if (chr.rtl)
+            chr.rtlFont = param;
+        break;
     case Kw::Ql: g.align = Qt::AlignLeft; finalExplicit_ = true; break;
     case Kw::Qr: g.align = Qt::AlignRight; finalExplicit_ = true; break;
     case Kw::Qc: g.align = Qt::AlignHCenter; finalExplicit_ = true; break;
@@ -763,7 +800,7 @@ int Parser::currentCodePage() const
         const int cp = detail::codePageOfCharset(font_.charset);
         return cp ? cp : ansiCodePage_;
     }
-    return codePageForFont(g.chr.font);
+    return codePageForFont(g.chr.rtl && g.chr.rtlFont >= 0 ? g.chr.rtlFont : g.chr.font);
 }
 
 bool Parser::symbolFont() const
@@ -790,7 +827,8 @@ void Parser::textByte(unsigned char b, bool raw)
     }
     if (dest == Dest::ColorTable) {
         if (raw && b == ';') {
-            colors_.push_back(colorSet_ ? QColor(red_, green_, blue_) : QColor());
+            if (colors_.size() < std::size_t(kMaxColors))
+                colors_.push_back(colorSet_ ? QColor(red_, green_, blue_) : QColor());
             red_ = green_ = blue_ = 0;
             colorSet_ = false;
         }
@@ -859,12 +897,43 @@ void Parser::textChar(char32_t c)
     default:
         break;
     }
-    if (run_.isEmpty() || !(runChr_ == g.chr)) {
+    // Some editors keep a run of blanks by putting U+2006 before each blank of it; the
+    // blanks alone are the text.
+    if (c == U' ' && !run_.isEmpty() && run_.back() == QChar(0x2006))
+        run_.chop(1);
+    const CharState chr = effectiveState(g.chr, c);
+    if (run_.isEmpty() || !(runChr_ == chr)) {
         flushRun();
-        runChr_ = g.chr;
+        runChr_ = chr;
     }
+    runBase_ = g.chr;
     appendUcs4(run_, c);
     paraHasText_ = true;
+    countChars(c > 0xFFFF ? 2 : 1);
+}
+
+CharState Parser::effectiveState(const CharState &state, char32_t c) const
+{
+    // Right-to-left text shows in the font its run associates with it: all of a
+    // right-to-left run, and letters of a right-to-left script anywhere. Blanks and
+    // punctuation between such letters stay with them.
+    CharState s = state;
+    s.rtl = false;
+    s.rtlFont = -1;
+    if (state.rtlFont < 0)
+        return s;
+    bool useRtl = state.rtl;
+    if (!useRtl) {
+        const QChar::Direction dir = QChar::direction(c);
+        if (dir == QChar::DirR || dir == QChar::DirAL)
+            useRtl = true;
+        else if (dir != QChar::DirL && !run_.isEmpty() && runBase_ == state
+                 && runChr_.font == state.rtlFont)
+            useRtl = true;
+    }
+    if (useRtl)
+        s.font = state.rtlFont;
+    return s;
 }
 
 void Parser::flushRun()
@@ -890,6 +959,7 @@ void Parser::paragraph()
     pieces_.push_back(std::move(mark));
     paraHasText_ = false;
     finalExplicit_ = false;
+    countChars(2);
 }
 
 QTextCharFormat toFormat(const CharState &s, const Parser &parser)
@@ -927,25 +997,55 @@ QTextCharFormat toFormat(const CharState &s, const Parser &parser)
 
 namespace {
 
-ReadResult read(QTextCursor &cursor, const QByteArray &data, bool wholeDocument)
+// Empties the document down to one block in the default formats, the cursor in it.
+void clearDocument(QTextCursor &cursor)
+{
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(QTextCharFormat());
+    cursor.setCharFormat(QTextCharFormat());
+}
+
+// How a read meets the document: inserted at a cursor, or replacing all of it.
+enum class Mode { Insert, InsertDocument, ReplaceDocument };
+
+ReadResult read(QTextCursor &cursor, const QByteArray &data, Mode mode, qsizetype maxChars = -1)
 {
     ReadResult result;
     if (cursor.isNull())
         return result;
+    const bool wholeDocument = mode != Mode::Insert;
     if (!looksLikeRtf(data)) {
         result.rtf = false;
         QString text = decodePlainText(data);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        if (maxChars >= 0 && text.size() + text.count(QLatin1Char('\n')) > maxChars) {
+            result.ok = false;
+            result.tooLarge = true;
+            result.error = QStringLiteral("the document holds more than %L1 characters").arg(maxChars);
+            return result;
+        }
+        cursor.beginEditBlock();
+        if (mode == Mode::ReplaceDocument)
+            clearDocument(cursor);
         cursor.insertText(text);
+        cursor.endEditBlock();
         return result;
     }
 
-    Parser parser(data);
+    Parser parser(data, maxChars);
     parser.run();
     result.ok = parser.ok_;
     result.error = parser.error_;
     result.background = parser.background_;
+    if (parser.tooLarge_) {
+        // Refused whole: the document stays as it was.
+        result.tooLarge = true;
+        result.background.reset();
+        return result;
+    }
     if (wholeDocument && !parser.pieces_.empty() && parser.pieces_.back().par) {
         // Word processors end every paragraph with \par, the last one included: that
         // mark closes the final paragraph instead of opening an empty one after it.
@@ -966,14 +1066,21 @@ ReadResult read(QTextCursor &cursor, const QByteArray &data, bool wholeDocument)
     };
 
     cursor.beginEditBlock();
-    if (cursor.hasSelection())
+    if (mode == Mode::ReplaceDocument)
+        clearDocument(cursor);
+    else if (cursor.hasSelection())
         cursor.removeSelectedText();
     const QTextBlockFormat targetFormat = cursor.blockFormat();
     // Does the paragraph at the cursor hold anything besides what we insert?
     const bool targetEmpty = cursor.block().length() <= 1;
+    // Left is the default: it is not set explicitly, so that a paragraph read from RTF has
+    // the same format as one typed, and editing treats the two alike.
     auto setAlignment = [&](Qt::Alignment a) {
         QTextBlockFormat bf = cursor.blockFormat();
-        bf.setAlignment(a);
+        if (a == Qt::AlignLeft)
+            bf.clearProperty(QTextFormat::BlockAlignment);
+        else
+            bf.setAlignment(a);
         cursor.setBlockFormat(bf);
     };
 
@@ -1007,12 +1114,18 @@ ReadResult read(QTextCursor &cursor, const QByteArray &data, bool wholeDocument)
 
 ReadResult insert(QTextCursor &cursor, const QByteArray &data)
 {
-    return read(cursor, data, false);
+    return read(cursor, data, Mode::Insert);
 }
 
 ReadResult insertDocument(QTextCursor &cursor, const QByteArray &data)
 {
-    return read(cursor, data, true);
+    return read(cursor, data, Mode::InsertDocument);
+}
+
+ReadResult replaceDocument(QTextDocument &doc, const QByteArray &data, qsizetype maxChars)
+{
+    QTextCursor cursor(&doc);
+    return read(cursor, data, Mode::ReplaceDocument, maxChars);
 }
 
 } // namespace kv::rtf

@@ -73,6 +73,25 @@ private:
         pendingSpace_ = true;
     }
     void text(QStringView s, QByteArray &out);
+    // Right-to-left text is shown in its run's associated font by other editors: the run
+    // names its own font as that, and the text stays a left-to-right run otherwise.
+    void rightToLeftFont()
+    {
+        if (rtlFont_ == cur_.font)
+            return;
+        wordNum("\\rtlch\\af", cur_.font);
+        word("\\ltrch");
+        rtlFont_ = cur_.font;
+    }
+    static bool hasRightToLeft(QStringView s)
+    {
+        for (const QChar c : s) {
+            const QChar::Direction d = c.direction();
+            if (d == QChar::DirR || d == QChar::DirAL)
+                return true;
+        }
+        return false;
+    }
     void paragraphStart(const QTextBlock &block);
     static void fontName(const QString &name, QByteArray &out);
 
@@ -81,6 +100,7 @@ private:
     QByteArray body_;
     bool pendingSpace_ = false;
     RunState cur_;
+    int rtlFont_ = -1;
     QStringList fonts_;
     QHash<QString, int> fontIds_;
     QList<QRgb> colors_;
@@ -245,6 +265,8 @@ QByteArray Writer::document(int from, int to, const std::optional<QColor> &backg
                 continue;
             switchTo(stateOf(frag.charFormat()));
             const QString t = frag.text();
+            if (hasRightToLeft(QStringView(t).mid(fs - frag.position(), fe - fs)))
+                rightToLeftFont();
             text(QStringView(t).mid(fs - frag.position(), fe - fs), body_);
             anyText = true;
         }
@@ -278,8 +300,9 @@ QByteArray Writer::document(int from, int to, const std::optional<QColor> &backg
     if (background && background->isValid()) {
         const QRgb rgb = background->rgb();
         const int bgr = qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16);
-        out.append("{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv "
-                   + QByteArray::number(bgr) + "}}{\\sp{\\sn fFilled}{\\sv 1}}}}}\\viewbksp1\r\n");
+        // \viewbksp1 first: LibreOffice applies the page colour only in that order.
+        out.append("\\viewbksp1{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv "
+                   + QByteArray::number(bgr) + "}}{\\sp{\\sn fFilled}{\\sv 1}}}}}\r\n");
     }
     out.append("\\viewkind4\\uc1");
     if (!body_.isEmpty() && body_.front() != '\\')

@@ -197,6 +197,7 @@ private slots:
     void background_data();
     void background();
 
+    void writesBackgroundAfterViewbksp();
     void roundTrip_data();
     void roundTrip();
     void writesPortableRtf_data();
@@ -332,7 +333,12 @@ void TestRtf::readsText_data()
     QTest::newRow("named characters")
         << QByteArray("{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~\\_}")
         << S("—–•‘’“”\u00a0\u2011");
-    QTest::newRow("optional hyphen") << QByteArray("{\\rtf1 a\\-b}") << S("ab");
+    QTest::newRow("optional hyphen is a soft hyphen") << QByteArray("{\\rtf1 Wol\\-ken}")
+                                                      << S("Wol\u00ADken");
+    QTest::newRow("U+2006 kept before each blank of a run")
+        << QByteArray("{\\rtf1\\uc1 Am\\u8198\\'3f \\u8198\\'3f \\u8198\\'3f G}") << S("Am   G");
+    QTest::newRow("U+2006 before anything else stays")
+        << QByteArray("{\\rtf1 a\\u8198?b\\u8198?}") << S("a\u2006b\u2006");
     QTest::newRow("unicode pair of upr") << QByteArray("{\\rtf1 {\\upr{ansi}{\\*\\ud{uni}}}}")
                                         << S("uni");
     QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v hidden}b\\v c\\v0 d}") << S("abd");
@@ -447,6 +453,37 @@ void TestRtf::readsFormats_data()
                                                     << S("F999|12|-|-|");
         QTest::newRow("font past the bound") << QByteArray(table + "\\f1000 x}") << 0
                                              << S("F0|12|-|-|");
+    }
+    {
+        const QByteArray rtl = "{\\rtf1{\\fonttbl{\\f0\\fnil Courier New;}{\\f1\\fnil Korvella 01;}"
+                               "{\\f2\\fnil DejaVu Sans;}}";
+        QTest::newRow("rtlch run takes its associated font")
+            << QByteArray(rtl + "{\\rtlch\\af2\\f0 abc}}") << 0 << S("DejaVu Sans|12|-|-|");
+        QTest::newRow("ltrch run keeps its own font")
+            << QByteArray(rtl + "{\\rtlch\\af2\\ltrch\\f0 abc}}") << 0 << S("Courier New|12|-|-|");
+        // As LibreOffice writes a Hebrew run: the associated font given in the
+        // right-to-left state, the run itself left-to-right.
+        QTest::newRow("Hebrew letters in a left-to-right run")
+            << QByteArray(rtl + "\\rtlch\\af2 \\ltrch\\hich\\af1\\loch\\f0\\dbch\\af1 "
+                                "{\\u1513\\'3f\\u1500\\'3f \\u1493\\'3f} x}")
+            << 3 << S("DejaVu Sans|12|-|-|");
+        QTest::newRow("Latin text beside them keeps the run's font")
+            << QByteArray(rtl + "\\rtlch\\af2 \\ltrch\\f0 {\\u1513\\'3f\\u1500\\'3f} x}") << 3
+            << S("Courier New|12|-|-|");
+        QTest::newRow("af outside a right-to-left run is not the font")
+            << QByteArray(rtl + "\\af2\\f0 abc}") << 0 << S("Courier New|12|-|-|");
+        QTest::newRow("plain forgets the associated font")
+            << QByteArray(rtl + "\\rtlch\\af2\\plain\\f0 \\u1513?}") << 0 << S("Courier New|12|-|-|");
+    }
+    {
+        QByteArray table = "{\\rtf1{\\colortbl";
+        for (int i = 0; i < 1000; ++i)
+            table += "\\red" + QByteArray::number(i % 256) + "\\green0\\blue0;";
+        table += QByteArray(20000, ';') + "}";
+        QTest::newRow("last colour within the bound") << QByteArray(table + "\\cf999 x}") << 0
+            << S("|12|#e70000|-|").prepend(QTextDocument().defaultFont().family());
+        QTest::newRow("colour past the bound") << QByteArray(table + "\\cf1000 x}") << 0
+            << S("|12|-|-|").prepend(QTextDocument().defaultFont().family());
     }
     QTest::newRow("colour with missing parts")
         << QByteArray("{\\rtf1{\\colortbl;\\red255;\\blue300;}\\cf1 a\\cf2 x}") << 1
@@ -697,6 +734,16 @@ void TestRtf::foreignFiles_data()
                        S("Times New Roman|12|-|-|u"), S("Times New Roman|12|-|#ffff00|"),
                        S("Korvella 01|36|-|-|"), S("Korvella 34|28|#008000|-|"),
                        S("Arial|10.5|-|-|"), S("Arial|10|-|-|")};
+    // One of our documents (a chord line, a soft hyphen, a Hebrew line in its own font, a
+    // background) opened in LibreOffice Writer and saved by it as RTF again.
+    QTest::newRow("re-saved by LibreOffice")
+        << S("libreoffice-resaved.rtf")
+        << S("  Am    G   C\nWol\u00ADken  und  Regen\n\u05e9\u05dc\u05d5\u05dd "
+             "\u05e2\u05d5\u05dc\u05dd end")
+        << S("LLL") << QList<int>{0, 2, 14, 34, 38, 44}
+        << QStringList{S("Courier New|10|#c00000|-|"), S("Courier New|10|#c00000|-|"),
+                       S("Courier New|10|-|-|"), S("Liberation Mono|12|-|-|"),
+                       S("Liberation Mono|12|-|-|"), S("Courier New|10|-|-|")};
     QTest::newRow("WordPad") << S("wordpad.rtf") << S("Verse 1\n\tG\t\tD\nsing along\näöüß")
                              << S("LLLR") << QList<int>{0, 9, 14, 18, 25}
                              << QStringList{S("Arial|11|-|-|"), S("Courier New|10|-|-|"),
@@ -750,6 +797,22 @@ void TestRtf::background()
     QVERIFY(!textOf(*doc).contains(S("fillColor")));
 }
 
+// LibreOffice takes the page colour only from \\viewbksp1 followed by the background.
+void TestRtf::writesBackgroundAfterViewbksp()
+{
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(S("x"));
+    const QByteArray rtf = kv::rtf::writeDocument(doc, QColor(255, 255, 224));
+    QVERIFY2(rtf.contains("\\viewbksp1{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}"
+                          "{\\sv 14745599}}"),
+             rtf.constData());
+    ReadResult r;
+    readDocument(rtf, &r);
+    QCOMPARE(r.background ? r.background->name() : QString(), S("#ffffe0"));
+    QCOMPARE(readDocument(fixture("libreoffice-resaved.rtf"), &r)->toPlainText().left(4), S("  Am"));
+    QCOMPARE(r.background ? r.background->name() : QString(), S("#ffffe0"));
+}
+
 void TestRtf::roundTrip_data()
 {
     // runs: text, format (describe()'s form, "" for none), text, format, ...
@@ -786,6 +849,10 @@ void TestRtf::roundTrip_data()
         << S("LCLR") << S("");
     QTest::newRow("odd font names")
         << QStringList{S("x"), S("Font;With{Braces}\\|9|-|-|"), S("y"), S("Café Ünïcode 明|9|-|-|")}
+        << S("L") << S("");
+    QTest::newRow("right-to-left text in its own font")
+        << QStringList{S("Am "), mono, S("\u05e9\u05dc\u05d5\u05dd \u0645\u0631"),
+                       S("DejaVu Sans|10|-|-|"), S(" x"), mono}
         << S("L") << S("");
     QTest::newRow("background colour") << QStringList{S("x"), mono} << S("L") << S("#ffe4c4");
     QTest::newRow("black background") << QStringList{S("x"), mono} << S("L") << S("#000000");
@@ -941,6 +1008,9 @@ void TestRtf::writesPortableRtf_data()
                                              << QByteArrayList{"\\highlight1"};
     QTest::newRow("no stray space in text") << S("a b") << S("Arial|10|-|-|b")
                                             << QByteArrayList{"\\b a b}"};
+    QTest::newRow("right-to-left text names its associated font")
+        << S("\u05e9\u05dc\u05d5\u05dd") << S("DejaVu Sans|10|-|-|")
+        << QByteArrayList{"\\rtlch\\af1\\ltrch\\u1513?"};
 }
 
 void TestRtf::writesPortableRtf()
