@@ -46,8 +46,6 @@ public:
 
     static inline const QString AppSuffix = QStringLiteral(" - Korvella");
     static inline const QString UntitledCaption = QStringLiteral("Chord Notation - Korvella");
-    // Documents above this size are refused with a message instead of freezing the window.
-    static constexpr qint64 MaxDocumentBytes = 24LL * 1024 * 1024;
     // History positions kept at most; the oldest goes when another is added.
     static constexpr int MaxUndoPositions = 32760;
 
@@ -216,6 +214,8 @@ private:
     // The document's Text is empty (asked without building the text).
     bool documentEmpty() const;
     void buildMenus();
+    // Shows the window painted before a long load on start-up.
+    void showPaintedBeforeLoading();
     void setTitleFor(const QString &path);
     void endProcess();
     void disableUndoRedo();

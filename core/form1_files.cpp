@@ -146,8 +146,9 @@ void Form1::OpenDocument()
     setModifiedFlag(false);
     if (m_lastOpenExt.isEmpty())
         m_lastOpenExt = QStringLiteral("kvn");
+    // The first Open starts in the user's home folder.
     if (m_lastOpenDir.isEmpty())
-        m_lastOpenDir = QDir::rootPath();
+        m_lastOpenDir = QDir::homePath();
 
     FileDialogRequest request;
     const QString ext = m_lastOpenExt.toLower();
@@ -187,23 +188,14 @@ void Form1::OpenDocument()
 
 bool Form1::LoadDocument(const QString &path, QString *error)
 {
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        *error = QStringLiteral("This is a folder, not a document.");
-        return false;
-    }
-    if (info.exists() && info.size() > MaxDocumentBytes) {
-        *error = QStringLiteral("The file is too large to open (%1 MB; at most %2 MB).")
-                     .arg(info.size() / (1024 * 1024))
-                     .arg(MaxDocumentBytes / (1024 * 1024));
-        return false;
-    }
+    // The box refuses what is no document (a folder, a device, a pipe) and what is over the
+    // limits, and changes nothing then.
     QString reason;
-    m_contentChanged = false;
-    if (!rtftext->LoadFile(path, &reason)) {
+    bool damaged = false;
+    if (!rtftext->LoadFile(path, &reason, &damaged)) {
         if (reason.isEmpty())
             reason = QStringLiteral("The file cannot be read.");
-        if (!m_contentChanged) {
+        if (!damaged) {
             *error = reason;
             return false;
         }

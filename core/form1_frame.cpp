@@ -10,6 +10,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QFile>
 #include <QHash>
 #include <QMenu>
@@ -18,6 +23,20 @@
 #include <QTextDocument>
 
 #include "form1_menus.inc"
+
+namespace {
+
+// The busy cursor for a scope.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+} // namespace
 
 Form1::Form1(DialogService *dialogs, const QString &recentFile, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_recent(recentFile)
@@ -53,9 +72,16 @@ Form1::Form1(DialogService *dialogs, const QString &recentFile, QWidget *parent)
     buildMenus();
     buildChordControls();
 
-    connect(rtftext->document(), &QTextDocument::contentsChanged, this,
-            [this] { m_contentChanged = true; });
+    // Change is raised for characters only: a change of formats alone, or emptying an
+    // empty document, is no new state of the document.
+    connect(rtftext, &RichTextBox::Change, this, [this] { m_contentChanged = true; });
     connect(rtftext, &RichTextBox::KeyUp, this, &Form1::rtftext_KeyUp);
+    // An edit by the mouse, a drop or an input method has no key release to take its
+    // snapshot: it takes it at once.
+    connect(rtftext, &RichTextBox::UserEdit, this, [this] {
+        if (m_contentChanged)
+            Backup1();
+    });
 
     resize(900, 650);
     Form_Initialize();
@@ -244,10 +270,17 @@ void Form1::OpenCommandLineFile()
     m_lastOpenExt = ExtractFileExt(path);
     ClearUndo();
     m_currentExt = ExtractFileExt(path);
+    // A large document loads under the busy cursor, in a window already painted.
+    showPaintedBeforeLoading();
+    BusyCursor busy;
     QString error;
+    const QFileInfo info(path);
+    const bool absent = !info.exists() || info.isDir();
     if (!LoadDocument(path, &error)) {
-        // The document on screen stays untitled; the history restarts on it.
-        showOpenFailure(path, error);
+        // The document on screen stays untitled; the history restarts on it. A name that
+        // is no file ends this route silently; a file that cannot be opened says why.
+        if (!absent)
+            showOpenFailure(path, error);
         Backup();
         disableUndoRedo();
         m_currentFile.clear();
@@ -257,6 +290,20 @@ void Form1::OpenCommandLineFile()
     Backup();
     disableUndoRedo();
     m_currentFile = path;
+}
+
+void Form1::showPaintedBeforeLoading()
+{
+    if (!isVisible())
+        return;
+    QWindow *window = windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    // The window system shows the window in its own time; a bounded wait.
+    while (window && !window->isExposed() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Form1::ResetEditor()

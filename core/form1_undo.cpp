@@ -71,23 +71,24 @@ void Form1::Backup()
             deleteSnapshot(m_undo[size_t(p - 1)].file);
         m_undo.resize(size_t(m_undoCurrent));
     }
-    // A full history gives up its oldest position.
-    while (UndoLast() >= m_undoCapacity) {
-        deleteSnapshot(m_undo.front().file);
-        m_undo.erase(m_undo.begin());
-    }
-
     QString name;
+    bool written = false;
     if (NewTempFile(name, QStringLiteral("bb"))) {
         m_undoTempName = name;
         const int caret = rtftext->SelStart();
         if (rtftext->SaveFile(name, nullptr, RichTextBox::SaveKind::Scratch)) {
+            written = true;
+            // A full history gives up its oldest position, once the new one is safe.
+            while (UndoLast() >= m_undoCapacity) {
+                deleteSnapshot(m_undo.front().file);
+                m_undo.erase(m_undo.begin());
+            }
             m_undo.push_back({name, caret});
-        } else {
-            // No position without a snapshot: the history stays as it was.
-            QFile::remove(name);
         }
     }
+    // No position without a snapshot: the history stays as it was.
+    if (!written && !name.isEmpty())
+        QFile::remove(name);
     m_undoCurrent = UndoLast();
     m_contentChanged = false;
     updateUndoRedo();

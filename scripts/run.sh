@@ -6,5 +6,6 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
 bash scripts/install-deps.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev
+# The editor and its data only; the tests and benchmarks are built by scripts/test.sh.
+cmake --build --preset dev --target korvella kv_data
 exec "$top/build/dev/bin/korvella" "$@"

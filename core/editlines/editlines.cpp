@@ -112,7 +112,7 @@ bool RemoveBlankLinesRtf(RichTextBox &box, bool *ran)
     const QString text = box.Text();
     bool onlyBlanks = true;
     for (QChar ch : text) {
-        if (ch != u' ' && ch != u'\r' && ch != u'\n') {
+        if (ch != u' ' && ch != u'\r' && ch != u'\n' && ch != u'\v') {
             onlyBlanks = false;
             break;
         }
@@ -150,8 +150,15 @@ bool RemoveBlankLinesRtf(RichTextBox &box, bool *ran)
             const qsizetype sep = blockText.lastIndexOf(QChar::LineSeparator, end - 1);
             const qsizetype start = end > 0 ? sep + 1 : 0;
             const bool blank = isBlank(QStringView(blockText).mid(start, end - start));
+            bool stillLast = false; // the line before becomes the paragraph's last one
             if (blank && lastBlock && lastSegment) {
                 met = true; // the last line stays; a blank one still counts as met
+            } else if (blank && lastSegment && start > 0) {
+                // The blank line after a forced break: it goes with that break, so the
+                // paragraph break stays and each paragraph keeps its own format.
+                remove(at + int(start) - 1, at + int(end));
+                met = true;
+                stillLast = true;
             } else if (blank && lastSegment) {
                 // Deleting the paragraph break merges the next block into this one; the
                 // merged block takes back the next block's own paragraph and character
@@ -170,7 +177,7 @@ bool RemoveBlankLinesRtf(RichTextBox &box, bool *ran)
             if (start == 0)
                 break;
             end = start - 1; // the forced break before this line
-            lastSegment = false;
+            lastSegment = stillLast;
         }
         b = prev;
     }

@@ -26,10 +26,12 @@ void RemoveBlankLines(RichTextBox &box);
 
 // Removes the empty and all-space lines of the box in place, every other line keeping its
 // text and formatting. A line ends at a paragraph break or at a forced line break, and a
-// removed line takes the break that ends it along. The last line is never removed; when it is blank (a text that ends
-// with a line break has an empty last line) it still counts as met.
+// removed line takes the break that ends it along, except that a blank line between a
+// forced break and a paragraph break goes with the forced break, so that the paragraphs on
+// either side keep their own formats. The last line is never removed; when it is blank (a
+// text that ends with a line break has an empty last line) it still counts as met.
 // Returns whether a blank line was met (the caller then takes its snapshot). *ran tells
-// whether the box was looked at: a text of nothing but spaces and line breaks is left
-// alone, reports false there and no blank line met. All removals are one edit: the box
+// whether the box was looked at: a text of nothing but spaces and line breaks (forced
+// ones included) is left alone, reports false there and no blank line met. All removals are one edit: the box
 // raises one Change for them.
 bool RemoveBlankLinesRtf(RichTextBox &box, bool *ran = nullptr);

@@ -3,7 +3,10 @@
 #include "rtf.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -182,6 +185,18 @@ struct RichTextBox::Private
         pendingChange = true;
     }
 
+    // After Qt's own handling of a user's mouse, drop or input-method event: the edit it
+    // made is complete, so its Change is raised now, before the box's own events, and the
+    // owner hears that no key release will follow it.
+    void userEventDone()
+    {
+        if (!pendingChange)
+            return;
+        pendingChange = false;
+        emit q->Change();
+        emit q->UserEdit();
+    }
+
     // Qt's edit is complete here (layout and cursors updated), so a handler may edit again.
     void onContentsChanged()
     {
@@ -324,20 +339,6 @@ struct RichTextBox::Private
         q->setTextCursor(c);
     }
 
-    // Empties the box down to one block in the default formats; returns a cursor in it
-    // inside an open edit block.
-    QTextCursor clearAll()
-    {
-        QTextCursor c(doc());
-        c.beginEditBlock();
-        c.select(QTextCursor::Document);
-        c.removeSelectedText();
-        c.setBlockFormat(QTextBlockFormat());
-        c.setBlockCharFormat(QTextCharFormat());
-        c.setCharFormat(QTextCharFormat());
-        return c;
-    }
-
     // A background set on the box is part of the document it saves.
     std::optional<QColor> documentBackground() const
     {
@@ -346,12 +347,12 @@ struct RichTextBox::Private
         return std::nullopt;
     }
 
-    kv::rtf::ReadResult replaceWithRtf(const QByteArray &rtf)
+    kv::rtf::ReadResult replaceWithRtf(const QByteArray &rtf, qsizetype maxChars = -1)
     {
         Scope scope(this);
-        QTextCursor c = clearAll();
-        const kv::rtf::ReadResult r = kv::rtf::insertDocument(c, rtf);
-        c.endEditBlock();
+        const kv::rtf::ReadResult r = kv::rtf::replaceDocument(*doc(), rtf, maxChars);
+        if (r.tooLarge)
+            return r;
         caretToStart();
         // The background belongs to the whole document: it comes back with it.
         if (r.background)
@@ -372,6 +373,31 @@ struct RichTextBox::Private
         c.insertText(toDocumentText(text), fmt);
         c.endEditBlock();
         caretToStart();
+    }
+
+    // Enter always starts a new paragraph in the current paragraph's format, and what is
+    // typed next takes the format the caret had (one set at the caret included). Qt's own
+    // Enter resets a non-default paragraph format on an empty line instead, and lets the
+    // caret take the format of the character after it.
+    bool enterKey(QKeyEvent *e)
+    {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+            return false;
+        if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || q->isReadOnly())
+            return false;
+        Scope scope(this);
+        QTextCursor c = q->textCursor();
+        const QTextCharFormat fmt = c.charFormat();
+        c.beginEditBlock();
+        if (c.hasSelection())
+            c.removeSelectedText();
+        c.insertBlock(c.blockFormat(), fmt);
+        c.endEditBlock();
+        c.setCharFormat(fmt);
+        q->setTextCursor(c);
+        q->ensureCursorVisible();
+        e->accept();
+        return true;
     }
 
     void caretToStart()
@@ -400,6 +426,10 @@ struct RichTextBox::Private
 
     void ensureLines() const
     {
+        // A box never shown has no width yet, and Qt lays out nothing at width 0: such a
+        // box does not wrap until it has a width of its own.
+        if (doc()->pageSize().width() == 0)
+            doc()->setTextWidth(-1);
         const qreal width = doc()->pageSize().width();
         if (!linesDirty && width == linesWidth)
             return;
@@ -796,8 +826,10 @@ void RichTextBox::Span(const QString &charSet, bool forward, bool negate)
 
 // --- files ---------------------------------------------------------------------------
 
-bool RichTextBox::LoadFile(const QString &path, QString *error)
+bool RichTextBox::LoadFile(const QString &path, QString *error, bool *damaged)
 {
+    if (damaged)
+        *damaged = false;
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
@@ -808,19 +840,40 @@ bool RichTextBox::LoadFile(const QString &path, QString *error)
         return fail(tr("The file \"%1\" does not exist.").arg(path));
     if (info.isDir())
         return fail(tr("\"%1\" is a folder, not a file.").arg(path));
+    // A device, a pipe or a socket could hand out data for ever, or never.
+    if (!info.isFile())
+        return fail(tr("\"%1\" is not a regular file (a device, a pipe or a socket), so it is "
+                       "not a document.").arg(path));
+    const QString tooLarge =
+        tr("The file \"%1\" is too large to open: a document holds at most %L2 characters.")
+            .arg(path)
+            .arg(MaxTextChars);
+    if (info.size() > MaxFileBytes)
+        return fail(tooLarge);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(tr("The file \"%1\" cannot be read: %2").arg(path, file.errorString()));
-    const QByteArray data = file.readAll();
+    // The size may have changed since it was asked: never more than the bound plus one byte.
+    const QByteArray data = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return fail(tr("The file \"%1\" cannot be read: %2").arg(path, file.errorString()));
+    if (data.size() > MaxFileBytes)
+        return fail(tooLarge);
 
     if (kv::rtf::looksLikeRtf(data)) {
-        const kv::rtf::ReadResult r = d->replaceWithRtf(data);
-        if (!r.ok)
+        const kv::rtf::ReadResult r = d->replaceWithRtf(data, MaxTextChars);
+        if (r.tooLarge)
+            return fail(tooLarge);
+        if (!r.ok) {
+            if (damaged)
+                *damaged = true;
             return fail(r.error);
+        }
     } else {
-        d->replaceWithPlain(kv::rtf::decodePlainText(data), QTextCharFormat(), QTextBlockFormat());
+        const QString text = kv::rtf::decodePlainText(data);
+        if (text.size() > MaxTextChars)
+            return fail(tooLarge);
+        d->replaceWithPlain(text, QTextCharFormat(), QTextBlockFormat());
     }
     if (error)
         error->clear();
@@ -993,6 +1046,8 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
             e->accept();
             return;
         }
+        if (code == original && d->enterKey(e))
+            return;
         if (code != original) {
             QKeyEvent replaced(e->type(), code >= 0x20 ? 0 : e->key(), e->modifiers(),
                                QString(QChar(char16_t(code))), e->isAutoRepeat(), e->count());
@@ -1013,17 +1068,43 @@ void RichTextBox::keyReleaseEvent(QKeyEvent *e)
 void RichTextBox::mousePressEvent(QMouseEvent *e)
 {
     QTextEdit::mousePressEvent(e);
+    d->userEventDone();
     const QPoint p = e->position().toPoint();
     emit MouseDown(e->button(), e->modifiers(), p.x(), p.y());
 }
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
 {
-    QTextEdit::mouseReleaseEvent(e);
+    QTextEdit::mouseReleaseEvent(e); // a middle-button paste happens here
+    d->userEventDone();
     const QPoint p = e->position().toPoint();
     emit MouseUp(e->button(), e->modifiers(), p.x(), p.y());
     if (e->button() == Qt::LeftButton && viewport()->rect().contains(p))
         emit Click();
+}
+
+void RichTextBox::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QTextEdit::mouseDoubleClickEvent(e);
+    d->userEventDone();
+}
+
+void RichTextBox::dropEvent(QDropEvent *e)
+{
+    QTextEdit::dropEvent(e);
+    d->userEventDone();
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
+{
+    QTextEdit::inputMethodEvent(e);
+    d->userEventDone();
+}
+
+void RichTextBox::contextMenuEvent(QContextMenuEvent *e)
+{
+    // The box has no menu of its own: its owner shows its Edit menu on a right-button press.
+    e->accept();
 }
 
 // --- clipboard -----------------------------------------------------------------------

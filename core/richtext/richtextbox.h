@@ -18,6 +18,9 @@
 #include <QTextEdit>
 #include <QVariant>
 
+class QContextMenuEvent;
+class QDropEvent;
+class QInputMethodEvent;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -75,10 +78,17 @@ public:
     // Extends the selection from the caret over the characters in (or, negated, not in) the set.
     void Span(const QString &charSet, bool forward = true, bool negate = false);
 
+    // What a document may hold: its text (a paragraph break counting two characters), and
+    // its file, bounded so that any document under the text limit that SaveFile writes
+    // (every character as a \uN escape, and its formats) opens again.
+    static constexpr qint64 MaxTextChars = 8LL * 1024 * 1024;
+    static constexpr qint64 MaxFileBytes = 16 * MaxTextChars;
+
     // A file that is not RTF arrives as plain text (UTF-8 when valid, else Windows-1252).
-    // A missing, unreadable or folder path returns false with a reason and changes nothing;
-    // a malformed RTF file returns false with the reader's reason and keeps what it read.
-    bool LoadFile(const QString &path, QString *error = nullptr);
+    // A missing or unreadable path, a folder, anything but a regular file, and a document
+    // over the limits return false with a reason and change nothing; a malformed RTF file
+    // returns false with the reader's reason and keeps what it read (*damaged set).
+    bool LoadFile(const QString &path, QString *error = nullptr, bool *damaged = nullptr);
     // A document file is replaced atomically and synced to disk. A scratch file (an undo
     // snapshot, written on every edit) is written in place without the sync.
     enum class SaveKind { Document, Scratch };
@@ -114,6 +124,9 @@ signals:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Click();
+    // Raised right after Change when the user changed the content by the mouse (a drop, a
+    // middle-button paste) or an input method: edits that no key release of their own ends.
+    void UserEdit();
 
 protected:
     bool event(QEvent *e) override;
@@ -122,6 +135,10 @@ protected:
     void keyReleaseEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;

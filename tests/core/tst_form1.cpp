@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +22,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,6 +99,21 @@ QString readOnlyFolder(QTemporaryDir &dir)
     return p;
 }
 
+// Puts at path what is no document: a folder, a pipe nobody writes to, or a file of the
+// given size (sparse).
+void makeNoDocument(const QString &kind, const QString &path, qint64 size = RichTextBox::MaxFileBytes + 1)
+{
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(size));
+    }
+}
+
 } // namespace
 
 class TestForm1 : public QObject
@@ -147,6 +166,11 @@ private slots:
     void snapshotFilesArePrivate();
     void saveAsDisabledOnEmptiedDocument();
     void backup2KeepsKeyCommands();
+    void editsWithoutKeyReleaseAreGuarded_data();
+    void editsWithoutKeyReleaseAreGuarded();
+    void keyReleaseAfterNewOnEmptyDocument();
+    void failedSnapshotKeepsFullHistory();
+    void enterAfterUndo();
 
     void recentList();
     void recentOpenMissing();
@@ -223,14 +247,22 @@ void TestForm1::commandLineWithoutDocument()
 
 void TestForm1::startupWithCommandLine_data()
 {
-    QTest::addColumn<QString>("name");     // file made in the temporary folder ("" none)
+    QTest::addColumn<QString>("name");     // what the command line names (see below)
     QTest::addColumn<bool>("quoted");
     QTest::addColumn<bool>("loads");
+    QTest::addColumn<int>("messages");
 
-    QTest::newRow("quoted path with a blank") << "My Song.kvn" << true << true;
-    QTest::newRow("bare path") << "song.rtf" << false << true;
-    QTest::newRow("txt is not imported") << "plain.txt" << false << true;
-    QTest::newRow("missing file") << "" << true << false;
+    QTest::newRow("quoted path with a blank") << "My Song.kvn" << true << true << 0;
+    QTest::newRow("bare path") << "song.rtf" << false << true << 0;
+    QTest::newRow("txt is not imported") << "plain.txt" << false << true << 0;
+    // A name that is no file ends the route silently; a file that cannot be a document
+    // says why, and never hangs or runs out of memory.
+    QTest::newRow("missing file") << "" << true << false << 0;
+    QTest::newRow("a folder") << "folder" << true << false << 0;
+    QTest::newRow("a pipe with no writer") << "fifo" << false << false << 1;
+    QTest::newRow("an endless device") << "/dev/zero" << false << false << 1;
+    QTest::newRow("over the file limit") << "large.kvn" << false << false << 1;
+    QTest::newRow("damaged RTF opens with a message") << "broken.kvn" << false << true << 1;
 }
 
 void TestForm1::startupWithCommandLine()
@@ -238,11 +270,20 @@ void TestForm1::startupWithCommandLine()
     QFETCH(QString, name);
     QFETCH(bool, quoted);
     QFETCH(bool, loads);
+    QFETCH(int, messages);
 
     QTemporaryDir dir;
-    QString path = dir.filePath(name.isEmpty() ? QStringLiteral("gone.kvn") : name);
-    if (!name.isEmpty())
+    QString path = name.startsWith(QLatin1Char('/'))
+        ? name
+        : dir.filePath(name.isEmpty() ? QStringLiteral("gone.kvn") : name);
+    if (name == QLatin1String("folder") || name == QLatin1String("fifo")
+        || name == QLatin1String("large.kvn")) {
+        makeNoDocument(name, path);
+    } else if (name == QLatin1String("broken.kvn")) {
+        writeFile(path, "{\\rtf1 Hello song {\\b half");
+    } else if (!name.isEmpty() && !name.startsWith(QLatin1Char('/'))) {
         writeFile(path, name.endsWith(QLatin1String(".txt")) ? QByteArray("a\tb\r\n") : SongRtf);
+    }
     const QString cmd = quoted ? QStringLiteral("  \"%1\" ").arg(path) : path;
 
     Env env(cmd);
@@ -251,6 +292,9 @@ void TestForm1::startupWithCommandLine()
     QCOMPARE(f.UndoLast(), 1);
     QVERIFY(!f.mnuEditUndo->isEnabled());
     QVERIFY(f.mnuRecentFile[0]->isVisible()); // the list is not touched
+    QCOMPARE(env.messages(), messages);
+    if (messages)
+        QVERIFY(env.lastText().contains(path));
     if (loads) {
         QCOMPARE(f.CurrentFile(), path);
         QCOMPARE(f.windowTitle(), QFileInfo(path).fileName() + QStringLiteral(" - Korvella"));
@@ -259,12 +303,10 @@ void TestForm1::startupWithCommandLine()
         else
             QVERIFY(f.rtftext->Text().contains(QStringLiteral("Hello song")));
         QCOMPARE(f.LastOpenDir(), dir.path());
-        QCOMPARE(env.messages(), 0);
     } else {
         QCOMPARE(f.CurrentFile(), QString());
         QCOMPARE(f.windowTitle(), QStringLiteral("Chord Notation - Korvella"));
-        QCOMPARE(env.messages(), 1);
-        QVERIFY(env.lastText().contains(path));
+        QCOMPARE(f.rtftext->Text(), QString());
     }
 }
 
@@ -347,13 +389,13 @@ void TestForm1::startupStepsFailingGoOn()
         QCOMPARE(shown.buttons, MsgButtons::OK);
         texts << shown.text;
     }
-    QCOMPARE(texts.size(), int(!documentExists) + int(badRecentList) + int(badSettings));
+    // A missing command-line document ends its route silently.
+    QCOMPARE(texts.size(), int(badRecentList) + int(badSettings));
     auto mentions = [&texts](const QString &what) {
         return std::count_if(texts.cbegin(), texts.cend(),
                              [&what](const QString &t) { return t.contains(what); });
     };
-    if (!documentExists)
-        QCOMPARE(mentions(doc), 1);
+    QCOMPARE(mentions(doc), 0);
     if (badRecentList)
         QCOMPARE(mentions(recent), 1);
     if (badSettings)
@@ -494,7 +536,7 @@ void TestForm1::openThroughDialog()
     QCOMPARE(open.file.filter, QStringLiteral("Korvella Notations (*.kvn)|*.kvn|Rich Text Files "
                                               "(*.rtf)|*.rtf|Text Documents (*.txt)|*.txt"));
     QCOMPARE(open.file.filterIndex, 1); // "kvn" while nothing has been opened
-    QCOMPARE(open.file.initialFolder, QDir::rootPath());
+    QCOMPARE(open.file.initialFolder, QDir::homePath()); // while no folder has been used
 
     QCOMPARE(f.rtftext->Text(), text);
     QCOMPARE(f.CurrentFile(), path);
@@ -529,6 +571,21 @@ void TestForm1::openPromptNoThenCancel()
     QCOMPARE(f.rtftext->Text(), QStringLiteral("keep"));
     QVERIFY(!f.ModifiedFlag());
     QCOMPARE(f.CurrentFile(), QString());
+
+    // A cancelled Open still leaves the chord engine's state reset.
+    f.SetKeyChangeCommands(true);
+    f.Text4 = QStringLiteral("3");
+    f.Text5 = QStringLiteral("7");
+    for (RichTextBox *box : {f.Rb1, f.Rb2, f.Rb4, f.Rb8})
+        box->setText(QStringLiteral("engine"));
+    env.dialogs.queueFileCancel();
+    f.mnuFileOpen_Click();
+    QCOMPARE(f.rtftext->Text(), QStringLiteral("keep"));
+    QVERIFY(!f.KeyChangeCommandsEnabled());
+    QCOMPARE(f.Text4, QStringLiteral("1"));
+    QCOMPARE(f.Text5, QStringLiteral("0"));
+    for (RichTextBox *box : {f.Rb1, f.Rb2, f.Rb4, f.Rb8})
+        QCOMPARE(box->Text(), QString());
 }
 
 void TestForm1::openBadInput_data()
@@ -539,6 +596,9 @@ void TestForm1::openBadInput_data()
     QTest::newRow("missing") << "missing" << 0;
     QTest::newRow("folder") << "folder" << 0;
     QTest::newRow("very large") << "large" << 0;
+    QTest::newRow("over the file limit") << "huge" << 0;
+    QTest::newRow("a pipe with no writer") << "fifo" << 0;
+    QTest::newRow("an endless device") << "device" << 0;
     QTest::newRow("empty") << "empty" << 1;
     QTest::newRow("binary") << "binary" << 1;
     QTest::newRow("not RTF") << "plain" << 1;
@@ -558,13 +618,13 @@ void TestForm1::openBadInput()
     QCOMPARE(f.CurrentFile(), before);
     env.dialogs.clear();
 
-    const QString path = env.file(QStringLiteral("bad.kvn"));
-    if (kind == QLatin1String("folder")) {
-        QDir().mkpath(path);
+    const QString path = kind == QLatin1String("device") ? QStringLiteral("/dev/zero")
+                                                         : env.file(QStringLiteral("bad.kvn"));
+    if (kind == QLatin1String("folder") || kind == QLatin1String("fifo")
+        || kind == QLatin1String("huge")) {
+        makeNoDocument(kind, path);
     } else if (kind == QLatin1String("large")) {
-        QFile big(path);
-        QVERIFY(big.open(QIODevice::WriteOnly));
-        QVERIFY(big.resize(50LL * 1024 * 1024));
+        makeNoDocument(kind, path, 50LL * 1024 * 1024); // under the file limit, over the text one
     } else if (kind == QLatin1String("empty")) {
         writeFile(path, QByteArray());
     } else if (kind == QLatin1String("binary")) {
@@ -860,6 +920,10 @@ void TestForm1::undoTypingAndRedo()
     QVERIFY(f.ModifiedFlag());
     f.SetKeyChangeCommands(true);
 
+    // Saved first, so that only Undo can set the flag again.
+    env.dialogs.queueFile(env.file(QStringLiteral("typed.kvn")), 1);
+    f.mnuFileSave_Click();
+    QVERIFY(!f.ModifiedFlag());
     f.mnuEditUndo_Click();
     QCOMPARE(f.rtftext->Text(), QString());
     QCOMPARE(f.rtftext->SelStart(), 0);
@@ -869,7 +933,12 @@ void TestForm1::undoTypingAndRedo()
     QVERIFY(f.ModifiedFlag());
     QVERIFY(!f.KeyChangeCommandsEnabled());
 
+    f.mnuFileSave_Click();
+    QVERIFY(!f.ModifiedFlag());
+    f.SetKeyChangeCommands(true);
     f.mnuEditRedo_Click();
+    QVERIFY(f.ModifiedFlag());
+    QVERIFY(!f.KeyChangeCommandsEnabled());
     QCOMPARE(f.rtftext->Text(), QStringLiteral("a"));
     QCOMPARE(f.rtftext->SelStart(), 1);
     QCOMPARE(f.UndoCurrent(), 2);
@@ -1243,6 +1312,7 @@ void TestForm1::recentOpenFails_data()
     QTest::newRow("deleted") << "deleted";
     QTest::newRow("now a folder") << "folder";
     QTest::newRow("grown too large") << "large";
+    QTest::newRow("now a pipe") << "fifo";
 }
 
 // Whatever keeps a listed file from loading gives the one missing-file message and removes
@@ -1262,13 +1332,8 @@ void TestForm1::recentOpenFails()
     QCOMPARE(f.recentFiles().caption(2), bad);
 
     QFile::remove(bad);
-    if (kind == QLatin1String("folder")) {
-        QVERIFY(QDir().mkpath(bad));
-    } else if (kind == QLatin1String("large")) {
-        QFile big(bad);
-        QVERIFY(big.open(QIODevice::WriteOnly));
-        QVERIFY(big.resize(Form1::MaxDocumentBytes + 1));
-    }
+    if (kind != QLatin1String("deleted"))
+        makeNoDocument(kind, bad);
     env.dialogs.clear();
     f.mnuRecentFile_Click(2);
 
@@ -1415,6 +1480,116 @@ void TestForm1::notationFont()
     f.rtftext->setSelLength(2);
     QCOMPARE(f.rtftext->SelFontName().toString(), font);
     QCOMPARE(f.rtftext->SelBold().toBool(), false);
+}
+
+void TestForm1::editsWithoutKeyReleaseAreGuarded_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("drop from another program") << "drop";
+    QTest::newRow("input method") << "im";
+}
+
+// An edit that ends in no key release takes its snapshot at once: closing asks, and Undo
+// then Redo brings it back.
+void TestForm1::editsWithoutKeyReleaseAreGuarded()
+{
+    QFETCH(QString, how);
+    Env env;
+    Form1 &f = *env.form;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    env.type(QStringLiteral("ab"));
+    f.setModifiedFlag(false);
+    f.SetKeyChangeCommands(true);
+    const int positions = f.UndoLast();
+    if (how == u"drop") {
+        QMimeData mime;
+        mime.setText(QStringLiteral("X"));
+        const QPoint at = f.rtftext->cursorRect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.rtftext->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.rtftext->viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.rtftext->viewport(), &drop);
+    } else {
+        QInputMethodEvent im;
+        im.setCommitString(QStringLiteral("X"));
+        QCoreApplication::sendEvent(f.rtftext, &im);
+    }
+    QCOMPARE(f.rtftext->Text(), QStringLiteral("abX"));
+    QCOMPARE(f.UndoLast(), positions + 1);
+    QVERIFY(f.ModifiedFlag());
+    QVERIFY(!f.KeyChangeCommandsEnabled());
+    f.mnuEditUndo_Click();
+    QCOMPARE(f.rtftext->Text(), QStringLiteral("ab"));
+    f.mnuEditRedo_Click();
+    QCOMPARE(f.rtftext->Text(), QStringLiteral("abX"));
+
+    // The program's own changes keep their own rules: no snapshot from the box.
+    const int after = f.UndoLast();
+    f.rtftext->setText(QStringLiteral("set by the program"));
+    QCOMPARE(f.UndoLast(), after);
+
+    env.dialogs.queueAnswer(MsgAnswer::Cancel);
+    QVERIFY(f.Form_QueryUnload());
+    QCOMPARE(env.dialogs.shown().last().text, QStringLiteral("Save changes to Chord Notation?"));
+}
+
+// New empties a document that is already empty: no change, so no snapshot.
+void TestForm1::keyReleaseAfterNewOnEmptyDocument()
+{
+    Env env;
+    Form1 &f = *env.form;
+    f.mnuFileNew_Click();
+    QTest::keyClick(f.rtftext, Qt::Key_Right);
+    QCOMPARE(f.UndoLast(), 1);
+    QVERIFY(!f.ModifiedFlag());
+    QVERIFY(!f.mnuEditUndo->isEnabled());
+}
+
+// A full history keeps every position when the next snapshot cannot be written.
+void TestForm1::failedSnapshotKeepsFullHistory()
+{
+    Env env;
+    Form1 &f = *env.form;
+    f.setUndoCapacity(5);
+    env.type(QStringLiteral("abcd"));
+    QCOMPARE(f.UndoLast(), 5);
+    const QString oldest = f.UndoFile(1);
+
+    // The temporary folder goes away: a file stands where it was.
+    const QString folder = TempFolder();
+    const QString away = folder + QStringLiteral("-away");
+    QVERIFY(QDir().rename(folder, away));
+    writeFile(folder, "in the way");
+    env.type(QStringLiteral("e"));
+    QFile::remove(folder);
+    QVERIFY(QDir().rename(away, folder));
+
+    QCOMPARE(f.UndoLast(), 5);
+    QCOMPARE(f.UndoFile(1), oldest);
+    QVERIFY(QFile::exists(oldest));
+    for (int i = 0; i < 4; ++i)
+        f.mnuEditUndo_Click();
+    QCOMPARE(f.rtftext->Text(), QString());
+    QVERIFY(!f.mnuEditUndo->isEnabled());
+}
+
+// A document restored by Undo takes Enter as a new line at once.
+void TestForm1::enterAfterUndo()
+{
+    Env env;
+    Form1 &f = *env.form;
+    env.type(QStringLiteral("#0"));
+    f.mnuEditUndo_Click();
+    f.mnuEditUndo_Click();
+    QCOMPARE(f.rtftext->Text(), QString());
+    const int positions = f.UndoCurrent();
+    QTest::keyClick(f.rtftext, Qt::Key_Return);
+    QTest::keyClicks(f.rtftext, QStringLiteral(" bZ b"));
+    QCOMPARE(f.rtftext->Text(), QStringLiteral("\r\n bZ b"));
+    QCOMPARE(f.UndoLast(), positions + 6);
 }
 
 QTEST_MAIN(TestForm1)

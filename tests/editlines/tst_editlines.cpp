@@ -239,7 +239,9 @@ void TestEditLines::removeBlankLinesRtf_data()
     // A forced line break (a vertical tab in Text) ends a line too.
     QTest::newRow("empty line between forced breaks") << "A\v\vB" << "A\vB" << true << true;
     QTest::newRow("spaces between forced breaks") << "A\v   \vB\r\nC" << "A\vB\r\nC" << true << true;
-    QTest::newRow("forced break before a paragraph break") << "A\v\r\nB" << "A\vB" << true << true;
+    QTest::newRow("forced break before a paragraph break") << "A\v\r\nB" << "A\r\nB" << true << true;
+    QTest::newRow("blanks after a forced break") << "A\v  \r\nB" << "A\r\nB" << true << true;
+    QTest::newRow("only forced breaks and blanks") << " \v\v  \r\n\v" << " \v\v  \r\n\v" << false << false;
     QTest::newRow("forced break first") << "\vA" << "A" << true << true;
     QTest::newRow("forced break last") << "A\v" << "A\v" << true << true;
     QTest::newRow("forced breaks between text") << "A\vB\vC" << "A\vB\vC" << false << true;
@@ -309,7 +311,9 @@ void TestEditLines::removeBlankLinesRtfKeepsEveryCharacterFormat_data()
     QTest::newRow("blank lines between") << "Am G\r\n\r\nla la\r\n   \r\nend\r\n"
                                          << "Am G\r\nla la\r\nend\r\n";
     QTest::newRow("blank lines first") << "\r\n  \r\nAm G\r\nla" << "Am G\r\nla";
-    QTest::newRow("forced breaks") << "Am\v\vG \v  \r\n\r\nla\v\r\nx" << "Am\vG \vla\vx";
+    QTest::newRow("forced breaks") << "Am\v\vG \v  \r\n\r\nla\v\r\nx" << "Am\vG \r\nla\r\nx";
+    QTest::newRow("blank lines after forced breaks") << "A\v\v  \r\nB\v\r\nC"
+                                                      << "A\r\nB\r\nC";
     QTest::newRow("nothing blank") << "Am G\r\nla la" << "Am G\r\nla la";
 }
 
@@ -376,8 +380,14 @@ void TestEditLines::removeBlankLinesRtfKeepsEveryCharacterFormat()
                     blank = false;
                 continue;
             }
-            if (!blank || pos == n)
+            if (!blank || pos == n) {
                 kept.insert(kept.end(), line.begin(), line.end());
+            } else if (ch == QChar::ParagraphSeparator && !kept.empty()
+                       && kept.back().ch == QChar::LineSeparator && kept.back().block == block) {
+                // A blank line between a forced break and a paragraph break goes with the
+                // forced break: the paragraph break stays.
+                kept.back() = line.back();
+            }
             line.clear();
             blank = true;
         }

@@ -1,6 +1,10 @@
 #include "richtextbox.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
@@ -13,6 +17,8 @@
 #include <QTextDocument>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 // Reaches the clipboard hooks without going through the system clipboard.
 class ProbeBox : public RichTextBox
@@ -102,6 +108,16 @@ private slots:
     void pasteTakesRtfElsePlainInCaretFormat();
     void clearAndUndo();
     void deferredDelete();
+
+    void enterStartsAParagraph_data();
+    void enterStartsAParagraph();
+    void userEditsSayNoKeyFollows_data();
+    void userEditsSayNoKeyFollows();
+    void noContextMenuOfItsOwn();
+    void loadRefusesWhatIsNoDocument_data();
+    void loadRefusesWhatIsNoDocument();
+    void documentNearTheLimitOpensAgain_data();
+    void documentNearTheLimitOpensAgain();
 };
 
 void TestRichTextBox::textRoundTrip_data()
@@ -699,10 +715,14 @@ void TestRichTextBox::displayLines()
 void TestRichTextBox::forcedBreakAgreesEverywhere_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("rtf \\line") << "rtf";
-    QTest::newRow("text with a vertical tab") << "text";
-    QTest::newRow("selected text") << "seltext";
-    QTest::newRow("selected rtf") << "selrtf";
+    QTest::addColumn<bool>("noWrap");   // false: a box never shown, with no wrap width set
+    for (bool noWrap : {true, false}) {
+        const char *wrap = noWrap ? "" : ", never shown";
+        QTest::addRow("rtf \\line%s", wrap) << "rtf" << noWrap;
+        QTest::addRow("text with a vertical tab%s", wrap) << "text" << noWrap;
+        QTest::addRow("selected text%s", wrap) << "seltext" << noWrap;
+        QTest::addRow("selected rtf%s", wrap) << "selrtf" << noWrap;
+    }
 }
 
 // A forced break (\line, U+2028) is one character, a vertical tab, in Text, SelStart, Find
@@ -710,8 +730,10 @@ void TestRichTextBox::forcedBreakAgreesEverywhere_data()
 void TestRichTextBox::forcedBreakAgreesEverywhere()
 {
     QFETCH(QString, how);
+    QFETCH(bool, noWrap);
     RichTextBox box;
-    box.setWrapWidth(0);
+    if (noWrap)
+        box.setWrapWidth(0);
     const QString text = QStringLiteral("Am\vG\r\nx");
     if (how == u"rtf") {
         box.setTextRTF(QStringLiteral("{\\rtf1 Am\\line G\\par x}"));
@@ -1165,6 +1187,210 @@ void TestRichTextBox::deferredDelete()
     box->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(box.isNull());
+}
+
+void TestRichTextBox::enterStartsAParagraph_data()
+{
+    QTest::addColumn<QString>("source");  // how "ab", an empty line and "cd" came in
+    QTest::addColumn<int>("at");          // where Enter is pressed
+    for (const char *source : {"rtf", "plain", "typed"}) {
+        QTest::addRow("%s, start of a line", source) << source << 0;
+        QTest::addRow("%s, middle of a line", source) << source << 1;
+        QTest::addRow("%s, end of a line", source) << source << 2;
+        QTest::addRow("%s, empty line", source) << source << 4;
+        QTest::addRow("%s, end of the text", source) << source << 8;
+    }
+}
+
+// Enter always breaks the paragraph, and what is typed next takes the format set at the
+// caret before Enter, wherever the document came from.
+void TestRichTextBox::enterStartsAParagraph()
+{
+    QFETCH(QString, source);
+    QFETCH(int, at);
+    QTemporaryDir dir;
+    RichTextBox box;
+    const QString text = QStringLiteral("ab\r\n\r\ncd");
+    if (source == u"rtf") {
+        box.setText(text);
+        const QString path = dir.filePath(QStringLiteral("doc.kvn"));
+        QVERIFY(box.SaveFile(path));
+        QVERIFY(box.LoadFile(path));
+    } else if (source == u"plain") {
+        const QString path = dir.filePath(QStringLiteral("doc.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text.toLatin1());
+        f.close();
+        QVERIFY(box.LoadFile(path));
+    } else {
+        QTest::keyClicks(&box, QStringLiteral("ab"));
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClicks(&box, QStringLiteral("cd"));
+    }
+    QCOMPARE(box.Text(), text);
+
+    box.setSelStart(at);
+    box.setSelColor(QColor(Qt::red));
+    QSignalSpy changes(&box, &RichTextBox::Change);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(box.Text(), QString(text).insert(at, QStringLiteral("\r\n")));
+    QCOMPARE(box.SelStart(), at + 2);
+    QTest::keyClicks(&box, QStringLiteral("C#"));
+    QCOMPARE(box.Text(), QString(text).insert(at, QStringLiteral("\r\nC#")));
+    select(box, at + 2, 2);
+    QCOMPARE(box.SelColor(), QVariant(QColor(Qt::red)));
+}
+
+void TestRichTextBox::userEditsSayNoKeyFollows_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("drop") << "drop";
+    QTest::newRow("input method") << "im";
+    QTest::newRow("typed key") << "key";
+    QTest::newRow("program") << "program";
+}
+
+// A drop or an input method's text raises Change and UserEdit once; a key's edit and the
+// program's own raise Change alone.
+void TestRichTextBox::userEditsSayNoKeyFollows()
+{
+    QFETCH(QString, how);
+    RichTextBox box;
+    box.setText(QStringLiteral("ab"));
+    box.show(); // a drop lands where the text is laid out
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setSelStart(1);
+    QSignalSpy changes(&box, &RichTextBox::Change);
+    QSignalSpy user(&box, &RichTextBox::UserEdit);
+    if (how == u"drop") {
+        QMimeData mime;
+        mime.setText(QStringLiteral("X"));
+        const QPoint at = box.cursorRect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &drop);
+    } else if (how == u"im") {
+        QInputMethodEvent im;
+        im.setCommitString(QStringLiteral("X"));
+        QCoreApplication::sendEvent(&box, &im);
+    } else if (how == u"key") {
+        QTest::keyClicks(&box, QStringLiteral("X"));
+    } else {
+        box.setSelText(QStringLiteral("X"));
+    }
+    QCOMPARE(box.Text(), QStringLiteral("aXb"));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(user.count(), how == u"drop" || how == u"im" ? 1 : 0);
+}
+
+// Right-click menus are the owner's: the box pops up none of its own.
+void TestRichTextBox::noContextMenuOfItsOwn()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("ab"));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    bool shown = false;
+    QTimer::singleShot(200, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            shown = true;
+            popup->close();
+        }
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), box.viewport()->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(box.viewport(), &menu);
+    QTest::qWait(300);
+    QVERIFY(!shown);
+    QCOMPARE(box.Text(), QStringLiteral("ab"));
+}
+
+void TestRichTextBox::loadRefusesWhatIsNoDocument_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe with no writer") << "fifo";
+    QTest::newRow("an endless device") << "device";
+    QTest::newRow("a file over the size limit") << "huge";
+    QTest::newRow("plain text over the text limit") << "text";
+    QTest::newRow("RTF over the text limit") << "rtf";
+}
+
+// Nothing that is not a regular document is read, and nothing beyond the limits: the box
+// stays as it was, and the reason is given.
+void TestRichTextBox::loadRefusesWhatIsNoDocument()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("doc"));
+    if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"device") {
+        path = QStringLiteral("/dev/zero");
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (kind == u"huge") {
+            QVERIFY(f.resize(RichTextBox::MaxFileBytes + 1));
+        } else if (kind == u"text") {
+            f.write(QByteArray(RichTextBox::MaxTextChars + 1, 'a'));
+        } else {
+            f.write("{\\rtf1 ");
+            f.write(QByteArray(RichTextBox::MaxTextChars / 2, 'a'));
+            f.write("\\par ");
+            f.write(QByteArray(RichTextBox::MaxTextChars / 2, 'a'));
+            f.write("}");
+        }
+    }
+    RichTextBox box;
+    box.setText(QStringLiteral("keep me"));
+    QSignalSpy spy(&box, &RichTextBox::Change);
+    QString error;
+    bool damaged = true;
+    QVERIFY(!box.LoadFile(path, &error, &damaged));
+    QVERIFY(!damaged);
+    QVERIFY(error.contains(path));
+    QCOMPARE(box.Text(), QStringLiteral("keep me"));
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestRichTextBox::documentNearTheLimitOpensAgain_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Cyrillic") << QStringLiteral("Привет мир, как дела сегодня вечером у вас");
+    QTest::newRow("CJK") << QStringLiteral("明朝体の文字で書かれた歌の一行です漢字と仮名");
+}
+
+// What the box saves opens again, up to the limit of what a document may hold, whatever
+// the characters cost in RTF.
+void TestRichTextBox::documentNearTheLimitOpensAgain()
+{
+    QFETCH(QString, line);
+    const QString withBreak = line + QStringLiteral("\r\n");
+    QString text;
+    text.reserve(RichTextBox::MaxTextChars);
+    while (text.size() + withBreak.size() <= RichTextBox::MaxTextChars - 2)
+        text += withBreak;
+    text += QStringLiteral("Am");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.kvn"));
+    {
+        RichTextBox box;
+        box.setText(text);
+        QCOMPARE(box.Text().size(), text.size());
+        QString error;
+        QVERIFY2(box.SaveFile(path, &error), qPrintable(error));
+    }
+    QVERIFY(QFileInfo(path).size() > 24LL * 1024 * 1024); // far more than the text
+    RichTextBox back;
+    QString error;
+    QVERIFY2(back.LoadFile(path, &error), qPrintable(error));
+    QCOMPARE(back.Text().size(), text.size());
+    QVERIFY(back.Text() == text);
 }
 
 QTEST_MAIN(TestRichTextBox)
