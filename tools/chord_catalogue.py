@@ -132,12 +132,16 @@ MAX_FINGERS = 4
 
 def finger_plan(frets):
     """The barres a hand needs to play the frets with at most four fingers, as (fret, first
-    string, last string); [] when each fretted note can take its own finger, None when the
-    voicing needs more than four. A barre lies across a run of strings that are all fretted at
-    its fret or higher (never across an open or muted string), starts and ends on strings held
-    at its fret, and the lowest barre is the first finger at the lowest fret of the voicing."""
+    string, last string); [] when each fretted note can take its own finger (four at most, and
+    not four at one fret), None when the voicing needs more than four fingers. A barre lies
+    across a run of strings that are all fretted at
+    its fret or higher (never across an open or muted string) and starts and ends on strings
+    held at its fret. A barre at the lowest fret of the voicing is the first finger's; one
+    above it is another finger's, over three strings at most, with every lower note that no
+    barre holds on the bass side of it (C9 x32333, Em7b5 012333)."""
     notes = [(s, f) for s, f in enumerate(frets) if f > 0]
-    if len(notes) <= MAX_FINGERS:
+    # Four single fingers fit the frets; four at one fret do not, side by side.
+    if len(notes) <= MAX_FINGERS and len(notes) - len({f for _, f in notes}) < MAX_FINGERS - 1:
         return []
     candidates = []
     for b in sorted({f for _, f in notes}):
@@ -157,9 +161,14 @@ def finger_plan(frets):
     best = None
     for n in (1, 2):
         for combo in _combinations(candidates, n):
-            if combo[0][0] != lowest or len({c[0] for c in combo}) != n:
+            if len({c[0] for c in combo}) != n:
                 continue
             covered = {(s, b) for b, s0, s1 in combo for s in range(s0, s1 + 1) if frets[s] == b}
+            free = [(s, f) for s, f in notes if (s, f) not in covered]
+            if any(c[0] != lowest and not _over_lower_notes(c, free) for c in combo):
+                continue
+            if any(_cut_off(c, s, frets) for c in combo for s, f in free if f == c[0]):
+                continue
             fingers = n + sum(1 for s, f in notes if (s, f) not in covered)
             if fingers <= MAX_FINGERS:
                 key = (fingers, -sum(c[2] - c[1] for c in combo))
@@ -168,6 +177,21 @@ def finger_plan(frets):
         if best:
             return best[1]
     return None
+
+
+def _cut_off(barre, string, frets):
+    """Whether a single finger at a barre's own fret is cut off from the barre by an open or
+    muted string: a shape no hand holds (Eb/F 111041)."""
+    b, s0, s1 = barre
+    between = range(s1 + 1, string) if string > s1 else range(string + 1, s0)
+    return any(frets[s] <= 0 for s in between)
+
+
+def _over_lower_notes(barre, notes):
+    """Whether another finger than the first can lay the barre above the notes that single
+    fingers hold lower."""
+    b, s0, s1 = barre
+    return s1 - s0 <= 2 and all(s < s0 for s, f in notes if f < b)
 
 
 def _combinations(items, n):

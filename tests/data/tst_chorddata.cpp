@@ -74,7 +74,10 @@ QList<Barre> parseBarres(const QString &text)
 
 // Why a hand cannot play the frets with these barres and four fingers; empty when it can.
 // A barre lies flat across strings all held at its fret or higher, from one held at its fret
-// to another; the lowest one is the first finger, at the lowest fret of the fingering.
+// to another. One at the lowest fret of the fingering is the first finger's; one higher up is
+// another finger's, over three strings at most, and every lower note that no barre holds lies
+// on its bass side. A single finger at a barre's fret is not cut off from the barre by an
+// open or muted string, and four single fingers never share a fret.
 QString playingFault(const QList<int> &frets, const QList<Barre> &barres)
 {
     QSet<int> covered; // string * 100 + fret
@@ -82,7 +85,6 @@ QString playingFault(const QList<int> &frets, const QList<Barre> &barres)
     for (int f : frets)
         if (f > 0)
             lowest = std::min(lowest, f);
-    int lowestBarre = 99;
     for (const Barre &b : barres) {
         if (b.first < 0 || b.last > 5 || b.first >= b.last)
             return QStringLiteral("a barre over no strings");
@@ -94,16 +96,32 @@ QString playingFault(const QList<int> &frets, const QList<Barre> &barres)
             if (frets.at(s) == b.fret)
                 covered.insert(s * 100 + b.fret);
         }
-        lowestBarre = std::min(lowestBarre, b.fret);
     }
-    if (!barres.isEmpty() && lowestBarre != lowest)
-        return QStringLiteral("a note below the first barre");
+    for (const Barre &b : barres) {
+        if (b.fret != lowest && b.last - b.first > 2)
+            return QStringLiteral("a long barre above the first finger");
+        for (int s = 0; s < 6; ++s) {
+            const int f = frets.at(s);
+            if (f <= 0 || covered.contains(s * 100 + f))
+                continue;
+            if (b.fret != lowest && f < b.fret && s > b.first)
+                return QStringLiteral("a barre above a note on its treble side");
+            if (f == b.fret)
+                for (int t = std::min(s, b.last) + 1; t < std::max(s, b.first); ++t)
+                    if (frets.at(t) <= 0)
+                        return QStringLiteral("a finger cut off from the barre at its fret");
+        }
+    }
     int fingers = int(barres.size());
+    QHash<int, int> atFret;
     for (int s = 0; s < 6; ++s)
         if (frets.at(s) > 0 && !covered.contains(s * 100 + frets.at(s)))
-            ++fingers;
+            ++fingers, ++atFret[frets.at(s)];
     if (fingers > 4)
         return QStringLiteral("%1 fingers").arg(fingers);
+    for (int n : atFret)
+        if (n >= 4)
+            return QStringLiteral("four single fingers at one fret");
     return QString();
 }
 
@@ -887,8 +905,14 @@ void TstChordData::playingFault_data()
     QTest::newRow("F6 over a muted string, five dots") << QList<int>{1, -1, 3, 2, 3, 1} << "-" << false;
     QTest::newRow("barre across an open string") << QList<int>{2, 0, 2, 2, -1, -1} << "2:0-3" << false;
     QTest::newRow("barre ending on a higher fret") << QList<int>{-1, 2, 4, 4, 3, 2} << "2:1-4" << false;
-    QTest::newRow("note below the barre") << QList<int>{-1, 3, 5, 5, 5, 2} << "3:1-4" << false;
+    QTest::newRow("note below a long barre") << QList<int>{-1, 3, 5, 5, 5, 2} << "3:1-4" << false;
+    QTest::newRow("C9, a short barre above the first finger") << QList<int>{-1, 3, 2, 3, 3, 3} << "3:3-5" << true;
+    QTest::newRow("Em7b5, above two notes") << QList<int>{0, 1, 2, 3, 3, 3} << "3:3-5" << true;
+    QTest::newRow("barre above a treble-side note") << QList<int>{4, -1, 3, 4, 3, 1} << "3:2-4" << false;
+    QTest::newRow("finger cut off by an open string") << QList<int>{1, 1, 1, 0, 4, 1} << "1:0-2" << false;
     QTest::newRow("Bm barre") << QList<int>{-1, 2, 4, 4, 3, 2} << "2:1-5" << true;
+    QTest::newRow("four fingers at one fret") << QList<int>{-1, -1, 2, 2, 2, 2} << "-" << false;
+    QTest::newRow("the same with its barre") << QList<int>{-1, -1, 2, 2, 2, 2} << "2:2-5" << true;
 }
 
 void TstChordData::playingFault()
