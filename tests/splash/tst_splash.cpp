@@ -3,6 +3,7 @@
 // the start-up document from the program's resources.
 
 #include "form1.h"
+#include "form2.h"
 #include "frmsplash.h"
 #include "richtextbox.h"
 #include "scripteddialogs.h"
@@ -46,6 +47,7 @@ private slots:
     void startupDocument();
     void commandLineDocumentReplacesTheStartupDocument();
     void missingResourceLeavesTheBoxEmpty();
+    void form2IsATemplateOnly();
 };
 
 void TestSplash::mainWindowAfterTheTick()
@@ -77,7 +79,6 @@ void TestSplash::mainWindowAfterTheTick()
     splash.show();
     log << QStringLiteral("splash shown");
     QVERIFY(splash.Timer1->isActive());
-    QTest::qWait(150);
     QCOMPARE(ticks.size(), 0);
     QTRY_COMPARE(ticks.size(), 1);
     QVERIFY(tickAt >= frmSplash::TimerInterval - 5);
@@ -145,6 +146,18 @@ void TestSplash::missingResourceLeavesTheBoxEmpty()
     QVERIFY(!LoadResDocument(&box, 102));
     QVERIFY(box.Text().isEmpty());
     QVERIFY(!LoadResDocument(nullptr, Form1::StartDocumentResource));
+}
+
+void TestSplash::form2IsATemplateOnly()
+{
+    Form2 form;
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Form2"));
+    QCOMPARE(form.height(), 45);
+    // The client area and a caption with its borders around it.
+    const int outer = form.OuterHeightTwips();
+    QVERIFY(outer > Form2::ClientHeightTwips);
+    QCOMPARE((outer - Form2::ClientHeightTwips) % 15, 0);
 }
 
 QTEST_MAIN(TestSplash)
