@@ -27,6 +27,8 @@ FrmTab::FrmTab(RichTextBox *document, std::function<void()> backup, DialogServic
     setObjectName(QStringLiteral("FrmTab"));
     setWindowTitle(Caption);
     setModal(false);
+    // Closing unloads the dialog: the next opening starts from the design again.
+    setAttribute(Qt::WA_DeleteOnClose);
 
     auto *instrumentBox = new QGroupBox(QStringLiteral(" Instrument "), this);
     C1 = new QComboBox(instrumentBox);

@@ -8,13 +8,13 @@
 #include "scripteddialogs.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 
 namespace {
 
@@ -44,13 +44,14 @@ struct Env
     RichTextBox doc;
     int snapshots = 0;
     double screenTwips = 1280 * 15;
-    std::unique_ptr<FrmTab> tab;
+    QPointer<FrmTab> tab;
 
     Env()
     {
-        tab = std::make_unique<FrmTab>(&doc, [this] { ++snapshots; }, &dialogs, nullptr);
+        tab = new FrmTab(&doc, [this] { ++snapshots; }, &dialogs, nullptr);
         tab->setScreenWidthTwips([this] { return screenTwips; });
     }
+    ~Env() { delete tab; }
 };
 
 } // namespace
@@ -69,6 +70,7 @@ private slots:
     void widthWithoutPattern();
     void markerSurvivesSaveAndReload();
     void choicesStayAfterInsertion();
+    void exitUnloads();
 };
 
 void TestFrmTab::newDialogPreview()
@@ -290,6 +292,16 @@ void TestFrmTab::choicesStayAfterInsertion()
     const QString row = QStringLiteral("E") + bar({30, 30, 29});
     QCOMPARE(env.doc.Text().count(row), 2);
     QVERIFY(env.doc.Text().startsWith(Marker + QStringLiteral(" \r\n") + row + QStringLiteral("\r\nA|")));
+}
+
+void TestFrmTab::exitUnloads()
+{
+    Env env;
+    env.tab->show();
+    QTest::mouseClick(env.tab->TabOut, Qt::LeftButton);
+    QTRY_VERIFY(env.tab.isNull());
+    QVERIFY(env.doc.Text().isEmpty());
+    QCOMPARE(env.snapshots, 0);
 }
 
 QTEST_MAIN(TestFrmTab)
