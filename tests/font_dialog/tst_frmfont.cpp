@@ -22,7 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -103,12 +103,18 @@ private slots:
     void saveDefaultFont();
     void exitWithoutChoice();
     void saveFailureIsReported();
+
+private:
+    QTemporaryDir m_config;
 };
 
 void TestFrmFont::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    // A settings folder of this run's own, so that no other run of any suite shares it.
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
     QCoreApplication::setApplicationName(QStringLiteral("Korvella"));
+    QVERIFY(SettingsIni().startsWith(m_config.path()));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));
     kv::data::loadDiagramFonts(DataPath(QStringLiteral("fonts")));
