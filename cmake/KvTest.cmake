@@ -6,8 +6,12 @@ function(kv_add_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
+  # A home folder per test of this build: Qt's test-mode settings live under it, so that
+  # suites run side by side (or other builds of the project) never share a settings file.
+  set(home ${CMAKE_BINARY_DIR}/tests/home/${name})
+  file(MAKE_DIRECTORY ${home})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_DATA_DIR=${KV_DATA_DIR};KV_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/fixtures"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};KV_DATA_DIR=${KV_DATA_DIR};KV_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/fixtures"
     TIMEOUT 300)
 endfunction()
 
