@@ -68,6 +68,7 @@ struct Settings
 struct FluidSynthPlayer::Private
 {
     QString soundFont;
+    QString outputFile;
     fluid_settings_t *settings = nullptr;
     fluid_synth_t *synth = nullptr;
     fluid_audio_driver_t *driver = nullptr;
@@ -94,12 +95,19 @@ struct FluidSynthPlayer::Private
         if (fluid_synth_sfcount(synth) == 0
             && fluid_synth_sfload(synth, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED)
             return fail(error, tr("The sound font \"%1\" could not be loaded.").arg(soundFont));
+        if (!outputFile.isEmpty()) {
+            fluid_settings_setstr(settings, "audio.driver", "file");
+            fluid_settings_setstr(settings, "audio.file.name",
+                                  QFile::encodeName(outputFile).constData());
+            fluid_settings_setstr(settings, "audio.file.type", "wav");
+            driver = new_fluid_audio_driver(settings, synth);
+        }
         // The first sound system that answers plays; none answering means no device.
         for (const char *name : {"pulseaudio", "alsa", "oss"}) {
+            if (driver || !outputFile.isEmpty())
+                break;
             fluid_settings_setstr(settings, "audio.driver", name);
             driver = new_fluid_audio_driver(settings, synth);
-            if (driver)
-                break;
         }
         takeFluidError();
         if (!driver)
@@ -112,8 +120,8 @@ struct FluidSynthPlayer::Private
     {
         if (!player)
             return;
+        // Deleting the player stops it and takes it off the synthesiser's thread.
         fluid_player_stop(player);
-        fluid_player_join(player);
         delete_fluid_player(player);
         player = nullptr;
         if (synth)
@@ -121,9 +129,11 @@ struct FluidSynthPlayer::Private
     }
 };
 
-FluidSynthPlayer::FluidSynthPlayer(const QString &soundFont) : d(new Private)
+FluidSynthPlayer::FluidSynthPlayer(const QString &soundFont, const QString &outputFile)
+    : d(new Private)
 {
     d->soundFont = soundFont;
+    d->outputFile = outputFile;
 }
 
 FluidSynthPlayer::~FluidSynthPlayer()

@@ -25,7 +25,10 @@ class FluidSynthPlayer : public SongPlayer
 {
 public:
     // soundFont: a ".sf2" file; "" looks for the one the system's sound-font packages install.
-    explicit FluidSynthPlayer(const QString &soundFont = QString());
+    // outputFile: "" plays through the sound device; a path writes the sound there as a WAV
+    // file instead, in real time, as the device would receive it.
+    explicit FluidSynthPlayer(const QString &soundFont = QString(),
+                              const QString &outputFile = QString());
     ~FluidSynthPlayer() override;
     FluidSynthPlayer(const FluidSynthPlayer &) = delete;
     FluidSynthPlayer &operator=(const FluidSynthPlayer &) = delete;

@@ -9,6 +9,7 @@
 #include "songplayer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -144,6 +145,7 @@ private slots:
     void creditRoll_data();
     void creditRoll();
     void realRenderOfATuningNote();
+    void playbackRunsOnItsOwn();
 };
 
 void TestAbout::tunerListsTheTuningNotes()
@@ -379,6 +381,37 @@ void TestAbout::realRenderOfATuningNote()
     const double pitch = pitchOf(w.mono, w.rate, from, length);
     // The open A string: 110 Hz, within a quarter of a semitone.
     QVERIFY2(std::abs(pitch - 110.0) < 110.0 * 0.015, qPrintable(QString::number(pitch)));
+}
+
+void TestAbout::playbackRunsOnItsOwn()
+{
+    const QString soundFont = FluidSynthPlayer::findSoundFont();
+    if (soundFont.isEmpty())
+        QSKIP("No General MIDI sound font installed");
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.wav"));
+    {
+        // The synthesiser's file output stands in for a sound device.
+        FluidSynthPlayer player(soundFont, out);
+        QString error;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY2(player.play(FrmSong::FolderPath(FrmSong::TuningNotes) + QStringLiteral("/2-A2.mid"),
+                             &error),
+                 qPrintable(error));
+        // play() hands the note over and returns; the note lasts four seconds.
+        QVERIFY(clock.elapsed() < 2000);
+        QTest::qWait(300);
+        player.stop();
+        // Playing again, and closing twice, are harmless.
+        QVERIFY(player.play(FrmSong::FolderPath(FrmSong::TuningNotes) + QStringLiteral("/6-E4.mid"),
+                            &error));
+        player.close();
+        player.close();
+        QVERIFY(!player.play(dir.filePath(QStringLiteral("missing.mid")), &error));
+        QVERIFY(error.contains(QStringLiteral("does not exist")));
+    }
+    QVERIFY(QFileInfo(out).size() > 44);
 }
 
 QTEST_MAIN(TestAbout)
