@@ -7,7 +7,10 @@
 // (snapshot history), form1_recent.cpp (recent-files menu and settings wiring),
 // form1_layout.cpp (Form_Resize: placing the document box and the dictionary panel),
 // form1_chords.cpp (the chord database, the diagram buttons, Create Chord Notation),
-// form1_fullscreen.cpp (the full-screen presenter).
+// form1_fullscreen.cpp (the full-screen presenter),
+// form1_ui.cpp (the one builder of the menus and the toolbar from their table in data/ui),
+// form1_edit.cpp (edit and format commands, the typing font, the document box's keys and
+// mouse), form1_pending.cpp (empty handlers that their own files replace).
 
 #include "dialogservice.h"
 #include "mainlayout.h"
@@ -16,6 +19,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -31,6 +36,7 @@ class Recordset;
 }
 class QCloseEvent;
 class QMenu;
+class QToolBar;
 class RichTextBox;
 class frmFScreen;
 
@@ -146,6 +152,66 @@ public:
     // The document box's key release: a snapshot when the content changed since the last one.
     void rtftext_KeyUp(int keyCode, Qt::KeyboardModifiers shift, bool autoRepeat);
 
+    // --- edit and format commands, the document box's keys and mouse (form1_edit.cpp) ---
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditDelete_Click();
+    void mnuSelectAll_Click();
+    void mnuBold_Click();
+    void mnuItalic_Click();
+    void mnuUnderline_Click();
+    void mnuUpper_Click();
+    void mnuLowe_Click();
+    void TBLeft_Click();
+    void TBCenter_Click();
+    void TBRight_Click();
+    void rtftext_KeyPress(int &keyAscii);
+    void rtftext_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void rtftext_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Timer1_Timer();
+    // The typing formatting (NotationFont, 10 points, black) at the caret or on the selection.
+    void TypingFontRule();
+    // The clipboard offers rich text (asked once per change of the clipboard).
+    bool ClipboardHasRtf() const;
+
+    // --- links to windows built with their own commands (see form1_pending.cpp) ---
+    // The font dialog, when it is shown, reads the selection's formatting again.
+    void StartFontDialogSync();
+    // The find window (created hidden when it does not exist) takes text as its Find text.
+    void SetFindText(const QString &text);
+
+    // --- toolbar (form1_ui.cpp) ---
+    // Plays the click, then runs the command of button index (1..33).
+    void TB_ButtonClick(int index);
+    // A choice in the menu of the drop-down button ("Sus", "Bem"), then a snapshot.
+    void TB_ButtonMenuClick(const QString &key);
+    static constexpr int TB_ButtonCount = 33;
+    QAction *TB_Button(int index) const;                    // 1..33, separators included
+    QAction *TB_ButtonByKey(const QString &key) const;       // keys compared exactly
+    QAction *TB_ButtonMenuItem(const QString &key) const;    // "Sus", "Bem"
+    QString TB_Key(int index) const;                        // "" for a separator
+
+    // --- handlers whose commands live with their own windows (see form1_pending.cpp) ---
+    void mnuFind_Click();
+    void mnuFont_Click();
+    void mnuEditDic_Click();
+    void mnuChDigt_Click();
+    void mnuTab_Click();
+    void mnuDps_Click();
+    void mnuDwn_Click();
+    void mnuUp_Click();
+    void mnuSus_Click();
+    void mnuBem_Click();
+    void mnuEpl_Click();
+    void mnuEpl2_Click();
+    void ExMovie1_Click();
+    void ExMovie2_Click();
+    void ExMovie3_Click();
+    void ExMovie4_Click();
+    void mnuHlpTcs_Click();
+    void mnuFileAbout_Click();
+
     // --- state ---
     bool ModifiedFlag() const;
     void setModifiedFlag(bool on);
@@ -176,7 +242,16 @@ public:
     QString Text5 = QStringLiteral("0");
     QString J2;                       // operating-system version
 
-    // Menu items, by their design names.
+    // Menus and menu items, by their design names (built from data/ui/form1_ui.inc).
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuEdit = nullptr;         // also the document's context menu
+    QMenu *mnuFormat = nullptr;
+    QMenu *mnuView = nullptr;
+    QMenu *mnuChord = nullptr;        // "Chord Notation"
+    QMenu *mnuTom = nullptr;          // "Key"
+    QMenu *mnuSgn = nullptr;          // "Alteration Signs"
+    QMenu *mnuExamples = nullptr;
+    QMenu *mnuHelp = nullptr;
     QAction *mnuFileNew = nullptr;
     QAction *mnuFileOpen = nullptr;
     QAction *mnuFileSave = nullptr;   // never shown: Enabled is ModifiedFlag
@@ -187,13 +262,45 @@ public:
     std::array<QAction *, RecentFiles::Count + 1> mnuRecentFile{};
     QAction *mnuLn = nullptr;
     QAction *mnuReset = nullptr;
+    QAction *mnuEditCut = nullptr;
+    QAction *mnuEditCopy = nullptr;
+    QAction *mnuEditPaste = nullptr;
+    QAction *mnuEditDelete = nullptr;
+    QAction *mnuSelectAll = nullptr;
+    QAction *mnuFind = nullptr;
     QAction *mnuEditUndo = nullptr;
     QAction *mnuEditRedo = nullptr;
-    // KeyChangeCommands; the Key menu that shows them comes with the key change.
+    QAction *mnuFont = nullptr;
+    QAction *mnuBold = nullptr;
+    QAction *mnuItalic = nullptr;
+    QAction *mnuUnderline = nullptr;
+    QAction *mnuUpper = nullptr;
+    QAction *mnuLowe = nullptr;
+    QAction *mnuFullScreen = nullptr;
+    QAction *mnuEditDic = nullptr;    // disabled while the dictionary panel is shown
+    QAction *mnuEditKorva = nullptr;
+    QAction *mnuChDigt = nullptr;
+    QAction *mnuTab = nullptr;
+    QAction *mnuDps = nullptr;
+    // KeyChangeCommands (toolbar buttons 28 and 29 follow mnuDwn and mnuUp).
     QAction *mnuDwn = nullptr;
     QAction *mnuUp = nullptr;
     QAction *mnuSus = nullptr;
     QAction *mnuBem = nullptr;
+    QAction *mnuEpl = nullptr;
+    QAction *mnuEpl2 = nullptr;
+    QAction *ExMovie1 = nullptr;
+    QAction *ExMovie2 = nullptr;
+    QAction *ExMovie3 = nullptr;
+    QAction *ExMovie4 = nullptr;
+    QAction *mnuHlpTcs = nullptr;
+    QAction *mnuFileAbout = nullptr;
+
+    // The toolbar; buttons 12, 13, 28, 29 and 33 take the Enabled state of mnuEditUndo,
+    // mnuEditRedo, mnuDwn, mnuUp and mnuEditDic, so code sets only the menu item.
+    QToolBar *TB = nullptr;
+    // Ticks every 1 ms for the whole run: the typing font at the caret.
+    QTimer Timer1;
 
 signals:
     // Closing has decided that the program ends.
@@ -216,6 +323,8 @@ private:
     void buildMenus();
     // Shows the window painted before a long load on start-up.
     void showPaintedBeforeLoading();
+    void buildToolbar();
+    void wireEditCommands();
     void setTitleFor(const QString &path);
     void endProcess();
     void disableUndoRedo();
@@ -272,6 +381,11 @@ private:
 
     RecentFiles m_recent;
     QPointer<frmFScreen> m_fullScreen;
+    std::vector<QAction *> m_tbButtons;                // index - 1
+    QStringList m_tbKeys;
+    std::vector<void (Form1::*)()> m_tbHandlers;
+    mutable int m_clipboardRtf = -1;                   // -1: not asked since the last change
+    std::vector<std::pair<QAction *, void (Form1::*)()>> m_tbMenuItems;
     bool m_ending = false;
     bool m_ended = false;
 };

@@ -1,4 +1,4 @@
-// Form1 as a frame: the window, its menus, the title, the start-up sequence and the resets
+// Form1 as a frame: the window, the title, the start-up sequence and the resets
 // that document changes run.
 
 #include "form1.h"
@@ -16,13 +16,8 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <QFile>
-#include <QHash>
-#include <QMenu>
-#include <QMenuBar>
 #include <QSysInfo>
 #include <QTextDocument>
-
-#include "form1_menus.inc"
 
 namespace {
 
@@ -71,6 +66,8 @@ Form1::Form1(DialogService *dialogs, const QString &recentFile, QWidget *parent)
 
     buildMenus();
     buildChordControls();
+    buildToolbar();
+    wireEditCommands();
 
     // Change is raised for characters only: a change of formats alone, or emptying an
     // empty document, is no new state of the document.
@@ -100,86 +97,6 @@ DialogService &Form1::dlg() const
     return m_dialogs ? *m_dialogs : dialogs();
 }
 
-void Form1::buildMenus()
-{
-    using namespace kv::form1menus;
-    QHash<QString, QMenu *> menus;
-    QHash<QString, QAction *> actions;
-
-    for (const MenuItem &item : kMenuItems) {
-        const QString name = QString::fromLatin1(item.name);
-        const QString parentName = QString::fromLatin1(item.parent);
-        QMenu *parentMenu = parentName.isEmpty() ? nullptr : menus.value(parentName);
-        QAction *action = nullptr;
-        switch (item.kind) {
-        case Kind::Menu: {
-            QMenu *menu = parentMenu ? parentMenu->addMenu(QString::fromUtf8(item.caption))
-                                     : menuBar()->addMenu(QString::fromUtf8(item.caption));
-            menu->setObjectName(name);
-            menus.insert(name, menu);
-            action = menu->menuAction();
-            break;
-        }
-        case Kind::Separator:
-            action = parentMenu ? parentMenu->addSeparator() : menuBar()->addSeparator();
-            break;
-        case Kind::Action:
-            action = new QAction(QString::fromUtf8(item.caption), this);
-            if (parentMenu)
-                parentMenu->addAction(action);
-            else if (item.visible)
-                menuBar()->addAction(action);
-            break;
-        }
-        action->setObjectName(name);
-        if (item.shortcut[0] != '\0')
-            action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
-        // A hidden QAction also reads as disabled, so an item that is never shown and only
-        // carries its Enabled state stays out of the menus instead of being hidden.
-        if (parentMenu || item.visible)
-            action->setVisible(item.visible);
-        action->setEnabled(item.enabled);
-        actions.insert(name, action);
-    }
-
-    mnuFileNew = actions.value(QStringLiteral("mnuFileNew"));
-    mnuFileOpen = actions.value(QStringLiteral("mnuFileOpen"));
-    mnuFileSave = actions.value(QStringLiteral("mnuFileSave"));
-    mnuFileSave3 = actions.value(QStringLiteral("mnuFileSave3"));
-    mnuFileSaveAs = actions.value(QStringLiteral("mnuFileSaveAs"));
-    mnuFileExit = actions.value(QStringLiteral("mnuFileExit"));
-    mnuRecent = menus.value(QStringLiteral("mnuRecent"));
-    for (int i = 0; i <= RecentFiles::Count; ++i)
-        mnuRecentFile[i] = actions.value(QStringLiteral("mnuRecentFile%1").arg(i));
-    mnuLn = actions.value(QStringLiteral("mnuLn"));
-    mnuReset = actions.value(QStringLiteral("mnuReset"));
-    mnuEditUndo = actions.value(QStringLiteral("mnuEditUndo"));
-    mnuEditRedo = actions.value(QStringLiteral("mnuEditRedo"));
-
-    auto keyCommand = [this](const char *name) {
-        auto *action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setEnabled(false); // disabled in the design
-        return action;
-    };
-    mnuDwn = keyCommand("mnuDwn");
-    mnuUp = keyCommand("mnuUp");
-    mnuSus = keyCommand("mnuSus");
-    mnuBem = keyCommand("mnuBem");
-
-    connect(mnuFileNew, &QAction::triggered, this, &Form1::mnuFileNew_Click);
-    connect(mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
-    connect(mnuFileSave, &QAction::triggered, this, &Form1::mnuFileSave_Click);
-    connect(mnuFileSave3, &QAction::triggered, this, &Form1::mnuFileSave3_Click);
-    connect(mnuFileSaveAs, &QAction::triggered, this, &Form1::mnuFileSaveAs_Click);
-    connect(mnuFileExit, &QAction::triggered, this, &Form1::mnuFileExit_Click);
-    for (int i = 1; i <= RecentFiles::Count; ++i)
-        connect(mnuRecentFile[i], &QAction::triggered, this, [this, i] { mnuRecentFile_Click(i); });
-    connect(mnuReset, &QAction::triggered, this, &Form1::mnuReset_Click);
-    connect(mnuEditUndo, &QAction::triggered, this, &Form1::mnuEditUndo_Click);
-    connect(mnuEditRedo, &QAction::triggered, this, &Form1::mnuEditRedo_Click);
-}
-
 bool Form1::documentEmpty() const
 {
     return rtftext->document()->isEmpty();
@@ -202,7 +119,7 @@ bool Form1::KeyChangeCommandsEnabled() const
 
 void Form1::SetKeyChangeCommands(bool enabled)
 {
-    // The two key toolbar buttons follow these items once the toolbar exists.
+    // The two key toolbar buttons follow mnuDwn and mnuUp.
     for (QAction *a : {mnuDwn, mnuUp, mnuSus, mnuBem})
         a->setEnabled(enabled);
 }

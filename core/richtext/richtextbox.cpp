@@ -1019,6 +1019,16 @@ void RichTextBox::UndoEdit()
     undo();
 }
 
+bool RichTextBox::OffersRtf(const QMimeData *data)
+{
+    if (!data)
+        return false;
+    for (const char *type : kRtfMimeTypes)
+        if (data->hasFormat(QLatin1String(type)))
+            return true;
+    return false;
+}
+
 // --- events --------------------------------------------------------------------------
 
 bool RichTextBox::event(QEvent *e)
@@ -1121,10 +1131,7 @@ QMimeData *RichTextBox::createMimeDataFromSelection() const
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 {
-    for (const char *type : kRtfMimeTypes)
-        if (source->hasFormat(QLatin1String(type)))
-            return true;
-    return source->hasText();
+    return OffersRtf(source) || source->hasText();
 }
 
 void RichTextBox::insertFromMimeData(const QMimeData *source)

@@ -22,6 +22,7 @@ class QContextMenuEvent;
 class QDropEvent;
 class QInputMethodEvent;
 class QKeyEvent;
+class QMimeData;
 class QMouseEvent;
 
 class RichTextBox : public QTextEdit
@@ -115,6 +116,8 @@ public:
     void Paste();
     void Clear();
     void UndoEdit();
+    // The data offers one of the RTF formats the box pastes with their formatting.
+    static bool OffersRtf(const QMimeData *data);
 
 signals:
     void Change();                        // once per content change, after the caret is final

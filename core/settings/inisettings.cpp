@@ -4,21 +4,63 @@
 #include "inifile.h"
 #include "paths.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSettings>
+
+namespace {
+
+// The settings file as last read. The typing font asks for its value on every tick of a
+// 1 ms timer, so the file is parsed again only when it is another file, when its time,
+// size or presence has changed, or after our own WriteIni. User-interface thread only.
+struct SettingsCache
+{
+    bool valid = false;
+    QString path;
+    bool exists = false;
+    QDateTime modified;
+    qint64 size = -1;
+    IniFile ini;
+    bool loaded = false;
+};
+
+SettingsCache &settingsCache()
+{
+    static SettingsCache cache;
+    return cache;
+}
+
+} // namespace
 
 QString ReadIni(const QString &section, const QString &key, QString *error)
 {
-    IniFile ini(SettingsIni());
-    if (!ini.load()) {
+    SettingsCache &c = settingsCache();
+    const QString path = SettingsIni();
+    const QFileInfo info(path);
+    const bool exists = info.exists();
+    const QDateTime modified = exists ? info.lastModified() : QDateTime();
+    const qint64 size = exists ? info.size() : -1;
+    if (!c.valid || c.path != path || c.exists != exists || c.modified != modified
+        || c.size != size) {
+        c.ini = IniFile(path);
+        c.loaded = c.ini.load();
+        c.path = path;
+        c.exists = exists;
+        c.modified = modified;
+        c.size = size;
+        c.valid = true;
+    }
+    if (!c.loaded) {
         if (error)
-            *error = ini.errorString();
+            *error = c.ini.errorString();
         return QString();
     }
-    return ini.value(section, key);
+    return c.ini.value(section, key);
 }
 
 bool WriteIni(const QString &section, const QString &key, const QString &value, QString *error)
 {
+    settingsCache().valid = false;
     IniFile ini(SettingsIni());
     // A corrupt file was read as empty; writing replaces it with a sound one.
     const bool loaded = ini.load();
@@ -28,7 +70,9 @@ bool WriteIni(const QString &section, const QString &key, const QString &value, 
             *error = QStringLiteral("The value of %1 cannot be stored in %2.").arg(key, ini.path());
         return false;
     }
-    if (!ini.save()) {
+    const bool saved = ini.save();
+    settingsCache().valid = false;
+    if (!saved) {
         if (error)
             *error = ini.errorString();
         return false;

@@ -1,7 +1,9 @@
 #pragma once
 // The program's persistent values: the settings file (SettingsIni, section "Option", key
 // "Tela" choosing the notation font) and the values that stand in for the registry
-// (RegistryFile). Both are read afresh on every call; nothing is cached.
+// (RegistryFile). ReadIni keeps the settings file as last read and reads it again when
+// its modification time, size or presence changes and after WriteIni; the registry
+// values are read afresh on every call.
 //
 // A settings file that is corrupt or unreadable reads as empty; the reason goes to *error
 // when given, so the caller can show it. Nothing here throws or ends the program.

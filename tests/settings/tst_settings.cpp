@@ -48,6 +48,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void readIniFollowsTheFile();
 
     void iniRead_data();
     void iniRead();
@@ -297,6 +298,43 @@ void TestSettings::notationFont()
     QCOMPARE(NotationFont(&why), font);
     QCOMPARE(!why.isEmpty(), error);
     QCOMPARE(NotationFontFor(ReadIni(QStringLiteral("Option"), QStringLiteral("Tela"))), font);
+}
+
+void TestSettings::readIniFollowsTheFile()
+{
+    const QString path = SettingsIni();
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-100);
+    auto writeAt = [&](const QByteArray &data, const QDateTime &when) {
+        writeAll(path, data);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    const QString option = QStringLiteral("Option"), tela = QStringLiteral("Tela");
+
+    writeAt("[Option]\nTela=0\n", t0);
+    QCOMPARE(ReadIni(option, tela), QStringLiteral("0"));
+    // The same time and size: the file is taken as unchanged and not parsed again.
+    writeAt("[Option]\nTela=1\n", t0);
+    QCOMPARE(ReadIni(option, tela), QStringLiteral("0"));
+    // Another time, another size, or no file at all: read again.
+    writeAt("[Option]\nTela=1\n", t0.addSecs(2));
+    QCOMPARE(ReadIni(option, tela), QStringLiteral("1"));
+    writeAt("[Option]\nTela=0 \n", t0.addSecs(2));
+    QCOMPARE(ReadIni(option, tela), QStringLiteral("0"));
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(ReadIni(option, tela), QString());
+
+    // Our own write is read back even where time and size stay what they were.
+    writeAt("[Option]\nTela=1\n", t0);
+    QCOMPARE(ReadIni(option, tela), QStringLiteral("1"));
+    QVERIFY(WriteIni(option, tela, QStringLiteral("0")));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(t0, QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(ReadIni(option, tela), QStringLiteral("0"));
 }
 
 void TestSettings::writeIniKeepsTheRest()

@@ -1,0 +1,25 @@
+// Handlers of the menus and toolbar whose commands are built with their own windows.
+// Each stays empty until its own file defines it; that file then takes its line out of here.
+
+#include "form1.h"
+
+void Form1::mnuFind_Click() {}
+void Form1::mnuFont_Click() {}
+void Form1::mnuEditDic_Click() {}
+void Form1::mnuChDigt_Click() {}
+void Form1::mnuTab_Click() {}
+void Form1::mnuDps_Click() {}
+void Form1::mnuDwn_Click() {}
+void Form1::mnuUp_Click() {}
+void Form1::mnuSus_Click() {}
+void Form1::mnuBem_Click() {}
+void Form1::mnuEpl_Click() {}
+void Form1::mnuEpl2_Click() {}
+void Form1::ExMovie1_Click() {}
+void Form1::ExMovie2_Click() {}
+void Form1::ExMovie3_Click() {}
+void Form1::ExMovie4_Click() {}
+void Form1::mnuHlpTcs_Click() {}
+void Form1::mnuFileAbout_Click() {}
+void Form1::StartFontDialogSync() {}
+void Form1::SetFindText(const QString &) {}
