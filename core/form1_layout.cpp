@@ -132,7 +132,7 @@ void Form1::applyLayout(const LayoutResult &r)
         const bool updates = rtftext->updatesEnabled();
         rtftext->setUpdatesEnabled(false);
         for (int c = 0; c < ControlCount; ++c) {
-            if (c == TB)
+            if (c == kv::layout::TB)
                 continue; // the toolbar is read, not placed
             auto *w = c == kv::layout::rtftext ? rtftext
                                    : findChild<QWidget *>(QString::fromLatin1(controlName(Control(c))));

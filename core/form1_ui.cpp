@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLayout>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -105,6 +106,7 @@ void Form1::buildToolbar()
     TB->setIconSize(QSize(16, 16));
     TB->setToolButtonStyle(Qt::ToolButtonIconOnly);
     TB->toggleViewAction()->setVisible(false);
+    TB->layout()->setContentsMargins(0, 0, 0, 0);
     addToolBar(Qt::TopToolBarArea, TB);
 
     auto *alignGroup = new QActionGroup(this);

@@ -99,7 +99,9 @@ void TestForm1Layout::closingThePanelGivesTheDocumentItsRoom()
     QVERIFY(QTest::qWaitForWindowExposed(env.form.get()));
     const int withPanel = env.form->rtftext->height();
 
+    // Closing the panel hides it and enables its menu item, as the panel's close button does.
     env.panel->hide();
+    env.form->mnuEditDic->setEnabled(true);
     env.form->Form_Resize();
     const int without = env.form->rtftext->height();
     // The panel's 3640 twips go to the document box, with the 500 - 470 of a normal window.
@@ -107,6 +109,7 @@ void TestForm1Layout::closingThePanelGivesTheDocumentItsRoom()
     QCOMPARE(env.form->Layout().rect[Pct1].top, env.form->Layout().rect[kv::layout::rtftext].top);
 
     env.panel->show();
+    env.form->mnuEditDic->setEnabled(false);
     env.form->Form_Resize();
     QCOMPARE(env.form->rtftext->height(), withPanel);
 }
