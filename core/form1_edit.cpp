@@ -232,7 +232,9 @@ void Form1::rtftext_KeyPress(int &keyAscii)
         keyAscii = 0;
         return;
     case 22: // Ctrl+V: the paste route instead of the box's own paste
-        mnuEditPaste_Click();
+        // Run once the key has been handled, so the route's snapshots are the paste's
+        // only ones and its modal TAB expander does not run inside the key event.
+        QTimer::singleShot(0, this, &Form1::mnuEditPaste_Click);
         keyAscii = 0;
         return;
     case 3:  // Ctrl+C

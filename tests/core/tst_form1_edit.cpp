@@ -165,11 +165,17 @@ private slots:
     void contextMenuOnRightPress();
     void mouseUpSetsToolbarStates_data();
     void mouseUpSetsToolbarStates();
+
+private:
+    QTemporaryDir m_config;
 };
 
 void TestForm1Edit::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    // A configuration folder of this run's own, so that other test programs running at the
+    // same time do not change the notation font under it.
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
     QCoreApplication::setApplicationName(QStringLiteral("Korvella"));
 }
 
@@ -686,10 +692,13 @@ void TestForm1Edit::pasteRoute()
         QGuiApplication::clipboard()->setText(clipboard);
     const int last = f.UndoLast();
 
-    if (byKey)
+    if (byKey) {
         ctrlKey(box, Qt::Key_V);
-    else
+        QTRY_COMPARE(f.UndoLast(), last + snapshots);
+        QTest::qWait(20); // and nothing more comes
+    } else {
         f.mnuEditPaste_Click();
+    }
 
     QCOMPARE(box->Text(), text);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipAfter);
@@ -726,6 +735,7 @@ void TestForm1Edit::ctrlKeys()
     // An empty clipboard never takes back the last edit.
     QGuiApplication::clipboard()->clear();
     ctrlKey(box, Qt::Key_V);
+    QTest::qWait(20);
     QCOMPARE(box->Text(), QStringLiteral(" world"));
     // Ctrl+A selects everything.
     ctrlKey(box, Qt::Key_A);
