@@ -38,7 +38,8 @@ public:
     RichTextBox &diagramRunBox() override { return *m_f.Rb2; }
     kv::platform::Recordset *chordTable() override
     {
-        return m_f.AdoDel && m_f.AdoDel->isOpen() ? m_f.AdoDel : nullptr;
+        const bool usable = m_f.AdoDel && m_f.AdoDel->isOpen() && m_f.ChordDatabaseError.isEmpty();
+        return usable ? m_f.AdoDel : nullptr;
     }
     QString chordTableError() const override { return m_f.ChordDatabaseError; }
     void Backup() override { m_f.Backup(); }

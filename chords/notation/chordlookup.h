@@ -30,8 +30,9 @@ public:
     virtual Outcome find(const QString &key, ChordDiagram *diagram, QString *error) = 0;
 };
 
-// The lookup over the chord table's recordset. Each search runs over the whole table from
-// its first record; the recordset is left where the last search left it. A record whose
+// The lookup over the chord table's recordset, whose query has been run. Each search runs
+// over the whole table from its first record; the recordset is left where the last search
+// left it. A record whose
 // first glyph or font number is empty counts as not found, so no other chord's diagram
 // can stand for it. An empty table finds nothing.
 class RecordsetLookup : public ChordLookup

@@ -185,16 +185,31 @@ int CountWords(const QString &text, bool buildList, QStringList *target, int siz
 }
 
 LineBreaker::LineBreaker(const QFont &font, qreal width, const QTextOption &option)
-    : m_font(font), m_width(width), m_sureFit(width - 2), m_option(option)
+    : m_font(font), m_width(width), m_sureFit(width - 2),
+      m_widest(QFontMetricsF(font).maxWidth()), m_option(option)
 {
 }
+
+namespace {
+
+// Characters that the notation fonts draw themselves, none wider than their widest glyph.
+bool allLatin1(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
+} // namespace
 
 QList<int> LineBreaker::lineStarts(const QString &text) const
 {
     if (m_width <= 0 || text.isEmpty())
         return {0};
-    // Most lines are far narrower than the box: measuring them is enough.
-    if (QFontMetricsF(m_font).horizontalAdvance(text) <= m_sureFit)
+    // Most lines are far narrower than the box: counting or measuring them is enough.
+    if ((allLatin1(text) && text.size() * m_widest <= m_sureFit)
+        || QFontMetricsF(m_font).horizontalAdvance(text) <= m_sureFit)
         return {0};
     QTextLayout layout(text, m_font);
     layout.setTextOption(m_option);

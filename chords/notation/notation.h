@@ -64,6 +64,7 @@ private:
     QFont m_font;
     qreal m_width;
     qreal m_sureFit;
+    qreal m_widest;      // the font's widest glyph
     QTextOption m_option;
 };
 

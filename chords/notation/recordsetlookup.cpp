@@ -6,7 +6,8 @@ namespace kv::chords {
 
 bool RecordsetLookup::begin(QString *error)
 {
-    if (!m_rs.isOpen() || !m_rs.refresh()) {
+    // The table is opened read-only, so the rows its query read are the table's rows.
+    if (!m_rs.isOpen()) {
         if (error)
             *error = m_rs.errorString().isEmpty()
                          ? QStringLiteral("The chord database is not open.")

@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -175,6 +177,33 @@ private:
     QWidget *m_w;
 };
 
+// Replaces a document's content without laying the new text out on the spot: a document
+// without a page size is not laid out, and once the size is back Qt lays the text out in
+// steps, the part in view first.
+template<typename Write>
+void writeUnlaid(QTextDocument &d, Write write)
+{
+    const QSizeF page = d.pageSize();
+    d.setPageSize(QSizeF(0, 0));
+    write(d);
+    d.setPageSize(page);
+}
+
+// The same for a shown box. Its caret is held at the start through the edit, so that
+// nothing asks where the end of the new text lies.
+template<typename Write>
+void replaceShown(RichTextBox &box, Write write)
+{
+    QTextCursor caret = box.textCursor();
+    caret.setPosition(0);
+    caret.setKeepPositionOnInsert(true);
+    box.setTextCursor(caret);
+    writeUnlaid(*box.document(), write);
+    caret = box.textCursor();
+    caret.setKeepPositionOnInsert(false);
+    box.setTextCursor(caret);
+}
+
 } // namespace
 
 bool FrmKorva::CreateNotation()
@@ -198,7 +227,11 @@ bool FrmKorva::CreateNotation()
     kv::chords::RecordsetLookup lookup(*table);
     kv::chords::NotationOptions options;
     options.notationFont = Text5FontName;
-    m_result = kv::chords::createNotation(*doc.document(), lookup, options);
+    {
+        // The panel is closed meanwhile: it shows the first record again at the end.
+        const QSignalBlocker quiet(table);
+        m_result = kv::chords::createNotation(*doc.document(), lookup, options);
+    }
     ProgressBar3->setValue(50);
     if (!m_result.ok) {
         table->moveFirst();
@@ -212,15 +245,15 @@ bool FrmKorva::CreateNotation()
     ProgressBar3->setValue(100);
 
     // The notation replaces the document in one edit; the not-found chords are marked in it.
-    kv::chords::writeNotation(*doc.document(), m_result);
-    doc.setSelStart(0);
+    replaceShown(doc, [&](QTextDocument &d) { kv::chords::writeNotation(d, m_result); });
 
     // Kept for the key change: the text, at the document's width, and the diagrams.
     RichTextBox &text = m_host.notationTextBox();
     text.setWrapWidth(int(doc.document()->textWidth()));
-    kv::chords::writeNotationText(*text.document(), m_result);
-    text.setSelStart(0);
-    kv::chords::writeDiagramRun(*m_host.diagramRunBox().document(), m_result);
+    writeUnlaid(*text.document(),
+                [&](QTextDocument &d) { kv::chords::writeNotationText(d, m_result); });
+    writeUnlaid(*m_host.diagramRunBox().document(),
+                [&](QTextDocument &d) { kv::chords::writeDiagramRun(d, m_result); });
 
     List1->clear();
     List1->addItems(m_result.chords);

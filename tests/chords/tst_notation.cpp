@@ -521,6 +521,7 @@ void TestNotation::tableLookup()
     QVERIFY(rs.open(m_db));
     rs.setRecordSource(QStringLiteral(
         "Select Fname, Course, Mname, Refum, Refdois, Reftres, Refquatro, refcinco from Borrower"));
+    QVERIFY(rs.refresh());
     RecordsetLookup lookup(rs);
     QString error;
     QVERIFY(lookup.begin(&error));
@@ -541,6 +542,7 @@ void TestNotation::emptyTableFindsNothing()
     kv::platform::Recordset rs;
     QVERIFY(rs.open(m_emptyDb));
     rs.setRecordSource(QStringLiteral("Select Fname, Mname, Refum from Borrower"));
+    QVERIFY(rs.refresh());
     RecordsetLookup lookup(rs);
     const NotationResult r = createNotation(*song(S("Am G  D\r\n")), lookup);
     QVERIFY(r.ok);
