@@ -9,28 +9,39 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr Qt::WindowFlags PopupFlags =
-    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+// The pop-up's caption is the running time and pass count, and a window manager draws its
+// title buttons beside it: the design's width (1290 twips) leaves no room for the caption
+// on a title bar, so the pop-up is as wide as a caption like " 10:00 5x" needs.
+int popupWidth()
+{
+    return std::max(TwipsToPixels(1290), 170);
+}
 
 QPushButton *popupButton(QWidget *parent, const char *name, const QString &text, int top)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(TwipsToPixels(40), TwipsToPixels(top), TwipsToPixels(1210), TwipsToPixels(320));
+    const int inset = TwipsToPixels(40);
+    b->setGeometry(inset, TwipsToPixels(top), popupWidth() - 2 * inset, TwipsToPixels(320));
     return b;
 }
 
 } // namespace
 
-Form3::Form3(frmFScreenB &panel, AutoScrollEngine &engine)
-    : QDialog(&panel, PopupFlags), m_panel(panel), m_engine(engine)
+Form3::Form3(frmFScreenB &panel, AutoScrollEngine &engine, QWidget *owner)
+    : QDialog(owner, PopupFlags), m_panel(panel), m_engine(engine)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral(" "));
     setModal(false);
-    setFixedSize(TwipsToPixels(1290), TwipsToPixels(735));
+    setFixedSize(popupWidth(), TwipsToPixels(735));
     // "Return" comes first in the tab order, so it has the focus when the pop-up opens.
     Cmd2 = popupButton(this, "Cmd2", QStringLiteral("Return"), 390);
     Cmd = popupButton(this, "Cmd", AutoScrollEngine::PauseText, 40);
@@ -95,12 +106,12 @@ void Form3::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-Form3b::Form3b(frmFScreenB &panel) : QDialog(&panel, PopupFlags), m_panel(panel)
+Form3b::Form3b(frmFScreenB &panel, QWidget *owner) : QDialog(owner, PopupFlags), m_panel(panel)
 {
     setObjectName(QStringLiteral("Form3b"));
     setWindowTitle(QStringLiteral(" "));
     setModal(false);
-    setFixedSize(TwipsToPixels(1290), TwipsToPixels(390));
+    setFixedSize(popupWidth(), TwipsToPixels(390));
     Cmd3 = popupButton(this, "Cmd3", QStringLiteral("Enlarge"), 40);
     connect(Cmd3, &QPushButton::clicked, this, &Form3b::Cmd3_Click);
 }

@@ -14,7 +14,9 @@ class Form3 : public QDialog
 {
     Q_OBJECT
 public:
-    Form3(frmFScreenB &panel, AutoScrollEngine &engine);
+    // owner: the window it stays in front of (the full-screen window, which the hidden panel
+    // cannot be for it).
+    Form3(frmFScreenB &panel, AutoScrollEngine &engine, QWidget *owner);
 
     void Cmd_Click();   // "| |  Pause" / "Restart"
     void Cmd2_Click();  // "Return"
@@ -44,7 +46,7 @@ class Form3b : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Form3b(frmFScreenB &panel);
+    Form3b(frmFScreenB &panel, QWidget *owner);
 
     void Cmd3_Click();  // "Enlarge"
 

@@ -84,7 +84,7 @@ void frmFScreen::Form_Load()
 {
     Form_Resize();
     FSRTB->setSelStart(0);
-    m_panel->show();
+    m_panel->showCentred();
     m_panel->Form_Load();
     Timer1->start();
 }

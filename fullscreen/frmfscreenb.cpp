@@ -11,9 +11,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -39,6 +42,64 @@ QFont panelFont()
     f.setPointSizeF(8);
     return f;
 }
+
+// The captions were laid out for the narrow original font: runs of blanks leave room for the
+// lists that stand over them. A wider stand-in font is made smaller until the caption fits
+// its place, so that the words keep clear of the lists.
+QFont fitted(QFont font, const QString &text, const QSize &room, bool wrap = false)
+{
+    const auto fits = [&] {
+        const QFontMetricsF fm(font);
+        if (!wrap)
+            return fm.horizontalAdvance(text) <= room.width();
+        return fm.boundingRect(QRectF(0, 0, room.width(), 1e6), Qt::TextWordWrap, text).height() <= room.height();
+    };
+    while (font.pointSizeF() > 6 && !fits())
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    return font;
+}
+
+// A caption whose runs of blanks make room for the lists standing over it. Each stretch of
+// words is drawn where the font puts it, or just past a list it would run under, so that no
+// word hides behind a list whatever the font's widths. text() is the caption as it stands.
+class GappedLabel : public QLabel
+{
+public:
+    GappedLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
+    void setLists(const QList<QWidget *> &lists) { m_lists = lists; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (m_lists.isEmpty()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        const QFontMetricsF fm(font());
+        const qreal baseline = (height() - fm.height()) / 2 + fm.ascent();
+        const QString caption = text();
+        static const QRegularExpression stretch(QStringLiteral("\\S+(?: {1,2}\\S+)*"));
+        qreal minX = 0;
+        for (auto it = stretch.globalMatch(caption); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const qreal w = fm.horizontalAdvance(m.captured());
+            qreal x = std::max(fm.horizontalAdvance(caption.left(m.capturedStart())), minX);
+            for (const QWidget *list : m_lists) {
+                const QRect r(mapFromParent(list->geometry().topLeft()), list->size());
+                if (x < r.right() + 3 && x + w > r.left() - 3)
+                    x = r.right() + 4;
+            }
+            p.drawText(QPointF(x, baseline), m.captured());
+            minX = x + w + fm.horizontalAdvance(QLatin1Char(' '));
+        }
+    }
+
+private:
+    QList<QWidget *> m_lists;
+};
 
 // Enabled lists are white, disabled ones take the button face.
 void setListEnabled(QComboBox *box, bool enabled)
@@ -70,7 +131,8 @@ void showList(QComboBox *box, const FullScreenPanelModel::List &list)
 } // namespace
 
 frmFScreenB::frmFScreenB(frmFScreen &screen, WholeSecondClock *clock)
-    : QDialog(&screen, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(&screen, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint),
       m_screen(screen), m_clock(clock ? *clock : static_cast<WholeSecondClock &>(m_ownClock)),
       m_engine(m_clock, *this)
 {
@@ -121,10 +183,9 @@ void frmFScreenB::buildWidgets()
         return g;
     };
     auto label = [this](const char *name, const QString &text, const QRect &r, bool ownFont = false) {
-        auto *l = new QLabel(text, this);
+        auto *l = new GappedLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
-        if (!ownFont)
-            l->setFont(labelFont());
+        l->setFont(fitted(ownFont ? font() : labelFont(), text, r.size()));
         l->setGeometry(r);
         return l;
     };
@@ -145,8 +206,9 @@ void frmFScreenB::buildWidgets()
 
     frame(twips(100, 40, 6210, 4580));
     frame(twips(260, 240, 3850, 600));
-    label("Label5", QStringLiteral("Go up one line after each                      segund(s)"), twips(420, 480, 3525, 195));
+    auto *label5 = label("Label5", QStringLiteral("Go up one line after each                      segund(s)"), twips(420, 480, 3525, 195));
     Seconds = list(QStringLiteral("Seconds"), twips(2340, 430, 800, 315));
+    label5->setLists({Seconds});
 
     frame(twips(260, 790, 3850, 1070));
     label("Label8", QStringLiteral("To go up lines manually:"), twips(700, 940, 1710, 195), true);
@@ -158,8 +220,9 @@ void frmFScreenB::buildWidgets()
     Check1 = new QCheckBox(this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(twips(390, 2040, 200, 200).adjusted(0, 0, 4, 4));
-    label("Label4", QStringLiteral("Repeat the whole text                   time(s)"), twips(710, 2060, 2970, 195));
+    auto *label4 = label("Label4", QStringLiteral("Repeat the whole text                   time(s)"), twips(710, 2060, 2970, 195));
     Seconds3 = list(QStringLiteral("Seconds3"), twips(2410, 2010, 680, 315));
+    label4->setLists({Seconds3});
 
     frame(twips(4180, 230, 1980, 1355));
     Command4 = button("Command4", QStringLiteral("Start"), twips(4440, 420, 1460, 330));
@@ -168,7 +231,10 @@ void frmFScreenB::buildWidgets()
     Command7 = button("Command7", QStringLiteral("Exit"), twips(4440, 1140, 1460, 330));
 
     frame(twips(4180, 1550, 1980, 880));
-    QLabel *caretCaption = label("Label19", QStringLiteral("The cursor is in the line number:"), twips(4620, 1670, 1215, 375));
+    auto *caretCaption = new QLabel(QStringLiteral("The cursor is in the line number:"), this);
+    caretCaption->setObjectName(QStringLiteral("Label19"));
+    caretCaption->setGeometry(twips(4620, 1670, 1215, 375));
+    caretCaption->setFont(fitted(labelFont(), caretCaption->text(), caretCaption->size(), true));
     caretCaption->setWordWrap(true);
     QLabel *caretBox = label("Label24", QString(), twips(4690, 2105, 975, 240));
     caretBox->setAutoFillBackground(true);
@@ -184,9 +250,10 @@ void frmFScreenB::buildWidgets()
     frame(twips(260, 2400, 5900, 2050));
     for (int i = 1; i <= FullScreenPanelModel::RuleCount; ++i) {
         const int dy = 360 * (i - 1);
-        LK[size_t(i)] = label(qPrintable(QStringLiteral("LK%1").arg(i)),
-                              QStringLiteral("Jump from the line                      to the line                                        time(s)"),
-                              twips(660, 2640 + dy, 5325, 195));
+        GappedLabel *lk = label(qPrintable(QStringLiteral("LK%1").arg(i)),
+                                QStringLiteral("Jump from the line                      to the line                                        time(s)"),
+                                twips(660, 2640 + dy, 5325, 195));
+        LK[size_t(i)] = lk;
         auto *ck = new QCheckBox(this);
         ck->setObjectName(QStringLiteral("CK%1").arg(i));
         ck->setGeometry(twips(390, 2610 + dy, 250, 250));
@@ -194,6 +261,7 @@ void frmFScreenB::buildWidgets()
         CB[size_t(i)] = list(QStringLiteral("CB%1").arg(i), twips(2070, 2600 + dy, 800, 315));
         CB[size_t(i + 5)] = list(QStringLiteral("CB%1").arg(i + 5), twips(3780, 2600 + dy, 800, 315));
         CB[size_t(i + 10)] = list(QStringLiteral("CB%1").arg(i + 10), twips(4690, 2600 + dy, 670, 315));
+        lk->setLists({CB[size_t(i)], CB[size_t(i + 5)], CB[size_t(i + 10)]});
     }
 
     // The user's own choices run the reactions; values set from code run them through the
@@ -325,7 +393,7 @@ void frmFScreenB::Command8_Click()
     m_screen.FSRTB2->show();
     m_screen.FSRTB2->raise();
     hide();
-    m_form3b = new Form3b(*this);
+    m_form3b = new Form3b(*this, &m_screen);
     placePopup(m_form3b);
     m_form3b->show();
 }
@@ -419,7 +487,7 @@ void frmFScreenB::showLastPage()
 void frmFScreenB::runStarted()
 {
     hide();
-    m_form3 = new Form3(*this, m_engine);
+    m_form3 = new Form3(*this, m_engine, &m_screen);
     placePopup(m_form3);
     m_form3->show();
     m_form3->sync();
@@ -440,7 +508,18 @@ void frmFScreenB::popupButtonsChanged()
 void frmFScreenB::backToPanel()
 {
     if (!m_leaving)
-        show();
+        showCentred();
+}
+
+void frmFScreenB::showCentred()
+{
+    // Shown again after a run or the reduced view, the panel comes back where it was, in the
+    // middle of the screen (a window manager may otherwise place it anew).
+    QScreen *screen = m_screen.screen() ? m_screen.screen() : QGuiApplication::primaryScreen();
+    const QRect g = screen->geometry();
+    const QSize frame = frameGeometry().size();
+    move(g.x() + (g.width() - frame.width()) / 2, g.y() + (g.height() - frame.height()) / 2);
+    show();
 }
 
 void frmFScreenB::timerEnabledChanged(bool on)

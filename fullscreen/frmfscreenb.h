@@ -53,6 +53,9 @@ public:
     // The caret's display line (1-based) for the line-number display.
     void showCaretLine(int line);
 
+    // Shows the panel in the middle of the screen.
+    void showCentred();
+
     // The reduced view's "Enlarge".
     void Enlarge();
     // Form3's "Return".
