@@ -173,8 +173,10 @@ private slots:
 
 void TestFullScreen::initTestCase()
 {
+    // A configuration folder of this test's own: the main window tests run beside it and
+    // write theirs.
     QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setApplicationName(QStringLiteral("Korvella"));
+    QCoreApplication::setApplicationName(QStringLiteral("KorvellaFullScreenTest"));
     QFile::remove(SettingsIni());
     kv::data::loadDiagramFonts(DataPath(QStringLiteral("fonts")));
 }
