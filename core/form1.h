@@ -10,7 +10,9 @@
 // form1_fullscreen.cpp (the full-screen presenter),
 // form1_ui.cpp (the one builder of the menus and the toolbar from their table in data/ui),
 // form1_edit.cpp (edit and format commands, the typing font, the document box's keys and
-// mouse), form1_pending.cpp (empty handlers that their own files replace).
+// mouse), form1_pending.cpp (empty handlers that their own files replace),
+// form1_dictionary.cpp (the dictionary panel's grid and search areas, Find Chord, inserting a
+// diagram).
 
 #include "dialogservice.h"
 #include "mainlayout.h"
@@ -30,6 +32,8 @@
 class FrmKorva;
 class QAction;
 class QLabel;
+class QLineEdit;
+class QTableView;
 class TalvenButton;
 namespace kv::platform {
 class Recordset;
@@ -148,6 +152,39 @@ public:
     // Closes the full-screen windows, the document taking their text; nothing when none is open.
     void LeaveFullScreen();
     frmFScreen *FullScreenWindow() const;
+
+    // --- dictionary panel (form1_dictionary.cpp) ---
+    // Find Chord: the typed chord in the house spelling, then looked up.
+    void Command1_Click();
+    // A diagram button puts its diagram into the document at the caret.
+    void GB1_Click();
+    void GB2_Click();
+    void GB3_Click();
+    void GB4_Click();
+    void GB5_Click();
+    void GB6_Click();
+    void InsertDiagramGlyph(TalvenButton *button);
+    // Closing the panel (GB13 and GB14 run GB8's handler); other commands call these too.
+    void GB8_Click();
+    void GB13_Click();
+    void GB14_Click();
+    // Opening it, as View > "Dictionary" does.
+    void OpenDictionary();
+    bool DictionaryOpen() const;
+    // The arrangement of the search area against the grid.
+    void GB7_Click();
+    void Gb9_Click();
+    void GB10_Click();
+    void GB15_Click();
+    QWidget *Pct2 = nullptr;                    // the grid area
+    QWidget *Pct3 = nullptr;                    // the search area
+    QWidget *Pct4 = nullptr;                    // the example labels
+    QLabel *Label1 = nullptr, *Label3 = nullptr, *Label5 = nullptr;
+    QLineEdit *TS1 = nullptr;                   // the chord to find
+    QTableView *dtaDel = nullptr;               // the chord table's grid
+    TalvenButton *Command1 = nullptr;           // Find Chord
+    TalvenButton *GB7 = nullptr, *GB8 = nullptr, *Gb9 = nullptr, *GB10 = nullptr;
+    TalvenButton *GB13 = nullptr, *GB14 = nullptr, *GB15 = nullptr;
 
     // The document box's key release: a snapshot when the content changed since the last one.
     void rtftext_KeyUp(int keyCode, Qt::KeyboardModifiers shift, bool autoRepeat);
@@ -375,6 +412,11 @@ private:
         void operator()(FrmKorva *p) const;
     };
     void buildChordControls();
+    // Dictionary panel.
+    void buildDictionaryPanel();
+    void setDictionaryCommandEnabled(bool enabled);
+    void moveSearchArea(double left);
+    void FindChordInDictionary(const QString &chord);
     std::unique_ptr<ChordWorkerHost, ChordDeleter> m_chordHost;
     std::unique_ptr<FrmKorva, ChordDeleter> m_frmKorva;
     QString m_chordDatabasePath;

@@ -206,8 +206,7 @@ void Form1::mnuEditKorva_Click()
     {
         std::optional<HiddenCursor> hidden(std::in_place);
         // The dictionary panel closes before the run.
-        Pct1->hide();
-        Form_Resize();
+        GB8_Click();
         connect(&w, &FrmKorva::resultShown, this, [&hidden] { hidden.reset(); });
         w.Timer2.start();
         w.exec();

@@ -68,6 +68,7 @@ Form1::Form1(DialogService *dialogs, const QString &recentFile, QWidget *parent)
     buildChordControls();
     buildToolbar();
     wireEditCommands();
+    buildDictionaryPanel();
 
     // Change is raised for characters only: a change of formats alone, or emptying an
     // empty document, is no new state of the document.

@@ -99,12 +99,12 @@ void Form1::Form_Resize()
     if (m_roomTested) {
         in.visible = m_layout.visible;
         in.helpButtonVisible = m_layout.helpButtonVisible;
-        in.gb13Left = m_layout.rect[GB13].left;
+        in.gb13Left = m_layout.rect[kv::layout::GB13].left;
     }
-    for (int c = Pct3; c < ControlCount; ++c)
+    for (int c = kv::layout::Pct3; c < ControlCount; ++c)
         if (auto *w = findChild<QWidget *>(QString::fromLatin1(controlName(Control(c))))) {
             in.visible[c] = !w->isHidden();
-            if (c == GB13)
+            if (c == kv::layout::GB13)
                 in.gb13Left = tw(w->x());
         }
 
@@ -143,7 +143,7 @@ void Form1::applyLayout(const LayoutResult &r)
             if (inWindow(Control(c)))
                 at = w->parentWidget()->mapFrom(this, at + QPoint(0, top));
             w->setGeometry(QRect(at, QSize(std::max(0, px(g.width)), std::max(0, px(g.height)))));
-            if (c >= Pct3)
+            if (c >= kv::layout::Pct3)
                 w->setVisible(r.visible[c]);
         }
         if (r.rightMargin)

@@ -16,13 +16,6 @@ using namespace kv::layout;
 
 namespace {
 
-QWidget *named(QWidget *parent, const char *name)
-{
-    auto *w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 struct Env
 {
     QTemporaryDir dir;
@@ -35,21 +28,10 @@ struct Env
     {
         form = std::make_unique<Form1>(&dialogs, dir.filePath(QStringLiteral("Korvella.INI")));
         form->setScreenMetrics(metrics);
-        if (withPanel) {
-            // The dictionary panel's blocks and buttons, as bare widgets with their names.
-            // The window's own panel and diagram area; the rest as bare widgets.
-            panel = form->Pct1;
-            QWidget *grid = named(panel, "Pct2");
-            QWidget *search = named(panel, "Pct3");
-            for (const char *n : {"Pct4", "TS1", "Command1", "GB13", "GB14", "Gb9", "GB10", "GB15"})
-                named(search, n);
-            for (const char *n : {"GB7", "GB8"})
-                named(grid, n);
-            for (const char *n : {"GB14", "Gb9", "GB10", "GB15"})
-                search->findChild<QWidget *>(QString::fromLatin1(n))->hide();
-        } else {
+        // The window's own dictionary panel, or none.
+        panel = form->Pct1;
+        if (!withPanel)
             form->Pct1->hide();
-        }
         form->resize(1000, 700);
     }
     QWidget *w(const char *name) const { return form->findChild<QWidget *>(QString::fromLatin1(name)); }
