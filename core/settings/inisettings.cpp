@@ -4,25 +4,33 @@
 #include "inifile.h"
 #include "paths.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QSettings>
+
+#include <sys/stat.h>
 
 namespace {
 
 // The settings file as last read. The typing font asks for its value on every tick of a
-// 1 ms timer, so the file is parsed again only when it is another file, when its time,
-// size or presence has changed, or after our own WriteIni. User-interface thread only.
+// 1 ms timer, so the file is parsed again only when it is another file, when it has been
+// replaced, changed in size or time, removed or created, or after our own WriteIni.
+// User-interface thread only.
 struct SettingsCache
 {
     bool valid = false;
     QString path;
-    bool exists = false;
-    QDateTime modified;
-    qint64 size = -1;
+    struct stat file = {}; // st_ino 0: no file
     IniFile ini;
     bool loaded = false;
 };
+
+// The file's identity and version: what a rewrite (in place or by a rename) changes.
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size
+        && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
+        && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
 
 SettingsCache &settingsCache()
 {
@@ -36,18 +44,14 @@ QString ReadIni(const QString &section, const QString &key, QString *error)
 {
     SettingsCache &c = settingsCache();
     const QString path = SettingsIni();
-    const QFileInfo info(path);
-    const bool exists = info.exists();
-    const QDateTime modified = exists ? info.lastModified() : QDateTime();
-    const qint64 size = exists ? info.size() : -1;
-    if (!c.valid || c.path != path || c.exists != exists || c.modified != modified
-        || c.size != size) {
+    struct stat now = {};
+    if (::stat(QFile::encodeName(path).constData(), &now) != 0)
+        now = {};
+    if (!c.valid || c.path != path || !sameFile(c.file, now)) {
         c.ini = IniFile(path);
         c.loaded = c.ini.load();
         c.path = path;
-        c.exists = exists;
-        c.modified = modified;
-        c.size = size;
+        c.file = now;
         c.valid = true;
     }
     if (!c.loaded) {

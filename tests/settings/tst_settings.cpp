@@ -314,10 +314,13 @@ void TestSettings::readIniFollowsTheFile()
 
     writeAt("[Option]\nTela=0\n", t0);
     QCOMPARE(ReadIni(option, tela), QStringLiteral("0"));
-    // The same time and size: the file is taken as unchanged and not parsed again.
-    writeAt("[Option]\nTela=1\n", t0);
     QCOMPARE(ReadIni(option, tela), QStringLiteral("0"));
+    // Rewritten with the same size and given its old time back: still seen as changed.
+    writeAt("[Option]\nTela=1\n", t0);
+    QCOMPARE(ReadIni(option, tela), QStringLiteral("1"));
     // Another time, another size, or no file at all: read again.
+    writeAt("[Option]\nTela=0\n", t0.addSecs(2));
+    QCOMPARE(ReadIni(option, tela), QStringLiteral("0"));
     writeAt("[Option]\nTela=1\n", t0.addSecs(2));
     QCOMPARE(ReadIni(option, tela), QStringLiteral("1"));
     writeAt("[Option]\nTela=0 \n", t0.addSecs(2));
@@ -325,7 +328,7 @@ void TestSettings::readIniFollowsTheFile()
     QVERIFY(QFile::remove(path));
     QCOMPARE(ReadIni(option, tela), QString());
 
-    // Our own write is read back even where time and size stay what they were.
+    // Our own write is read back.
     writeAt("[Option]\nTela=1\n", t0);
     QCOMPARE(ReadIni(option, tela), QStringLiteral("1"));
     QVERIFY(WriteIni(option, tela, QStringLiteral("0")));
