@@ -154,6 +154,7 @@ private slots:
     void entry_data();
     void entry();
     void entryTwiceRaisesTheOpenWindow();
+    void programEndsWithFullScreenOpen();
 
     void editsReachTheDocument_data();
     void editsReachTheDocument();
@@ -261,6 +262,18 @@ void TestFullScreen::entryTwiceRaisesTheOpenWindow()
     QCOMPARE(env.form->FullScreenWindow(), fs);
     QCOMPARE(env.form->findChildren<frmFScreen *>().size(), 1);
     env.form->LeaveFullScreen();
+}
+
+void TestFullScreen::programEndsWithFullScreenOpen()
+{
+    // The main window goes with its windows still open, in a run.
+    auto env = std::make_unique<Env>(rtfOf(song(90)));
+    frmFScreen *fs = env->enter();
+    fs->panel()->Command4->click();
+    QVERIFY(fs->panel()->popup());
+    QPointer<frmFScreen> guard = fs;
+    env.reset();
+    QVERIFY(!guard);
 }
 
 // ------------------------------------------------------------------ edits
@@ -592,6 +605,9 @@ void TestFullScreen::runFollowsTheRulesChosenOnThePanel()
     choose(1, 9);   // from line 10
     choose(6, 3);   // to line 4
     QVERIFY(panel->CB[11]->isEnabled());
+    // An enabled list is white, a disabled one takes the button face.
+    QCOMPARE(panel->CB[11]->palette().color(QPalette::Base), QColor(Qt::white));
+    QVERIFY(panel->CB[12]->palette().color(QPalette::Base) != QColor(Qt::white));
     choose(11, 1);  // twice
     panel->Command4->click();
     Form3 *popup = panel->popup();
