@@ -762,9 +762,9 @@ int RichTextBox::wrapWidth() const
 
 // --- find and span -------------------------------------------------------------------
 
-int RichTextBox::Find(const QString &text, int start, int options)
+int RichTextBox::FindIn(const QString &all, const QString &text, int start, int options,
+                        const QChar *before)
 {
-    const QString &all = d->text();
     if (text.isEmpty() || start > all.size())
         return -1;
     const Qt::CaseSensitivity cs = (options & rtfMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -775,12 +775,21 @@ int RichTextBox::Find(const QString &text, int start, int options)
         if (at < 0)
             return -1;
         const qsizetype end = at + text.size();
-        const bool bounded = (at == 0 || !isWordChar(all.at(at - 1)))
-                             && (end >= all.size() || !isWordChar(all.at(end)));
+        const bool leftBounded = (before && at == start)
+            ? (before->isNull() || !isWordChar(*before))
+            : (at == 0 || !isWordChar(all.at(at - 1)));
+        const bool bounded = leftBounded && (end >= all.size() || !isWordChar(all.at(end)));
         if (!whole || bounded)
-            break;
+            return int(at);
         ++at;
     }
+}
+
+int RichTextBox::Find(const QString &text, int start, int options)
+{
+    const int at = FindIn(d->text(), text, start, options);
+    if (at < 0)
+        return -1;
     Private::Scope scope(d);
     QTextCursor c = textCursor();
     c.setPosition(d->toQt(int(at), false));

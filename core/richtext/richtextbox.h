@@ -76,6 +76,11 @@ public:
 
     // Searches from start to the end; selects the first match and returns its index, or -1.
     int Find(const QString &text, int start = 0, int options = 0);
+    // Find's match in a text of the box's Text form, without selecting: its index, or -1.
+    // before: the character that stands before start where the match is wanted (a null
+    // QChar: none), when that is not the one in all; it decides a whole word there.
+    static int FindIn(const QString &all, const QString &text, int start, int options,
+                      const QChar *before = nullptr);
     // Extends the selection from the caret over the characters in (or, negated, not in) the set.
     void Span(const QString &charSet, bool forward = true, bool negate = false);
 
