@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,6 +143,7 @@ private slots:
 
     void tableIntegrity();
     void menuBar();
+    void shortcutsReachTheirItems();
     void toolbarDesign();
     void toolbarPictures();
     void toolbarFollowsMenuItems();
@@ -255,6 +257,23 @@ void TestForm1Edit::menuBar()
     for (QAction *a : {f.mnuEditCut, f.mnuEditPaste, f.mnuBold, f.mnuUpper, f.mnuEditKorva,
                        f.mnuFullScreen, f.mnuHlpTcs, f.mnuFileAbout, f.mnuFind, f.mnuFont})
         QVERIFY2(a->isEnabled() && a->isVisible(), qPrintable(a->objectName()));
+}
+
+void TestForm1Edit::shortcutsReachTheirItems()
+{
+    Env env;
+    Form1 &f = *env.form;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    env.box()->setFocus();
+    QSignalSpy fingering(f.mnuChDigt, &QAction::triggered);
+    QSignalSpy help(f.mnuHlpTcs, &QAction::triggered);
+    env.box()->setText(QStringLiteral("ab"));
+    QTest::keyClick(env.box(), Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(env.box(), Qt::Key_F1);
+    QCOMPARE(fingering.count(), 1);
+    QCOMPARE(help.count(), 1);
+    QCOMPARE(env.box()->Text(), QStringLiteral("ab")); // the box did nothing with them
 }
 
 void TestForm1Edit::toolbarDesign()
