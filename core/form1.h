@@ -168,8 +168,6 @@ public:
     void GB8_Click();
     void GB13_Click();
     void GB14_Click();
-    // Opening it, as View > "Dictionary" does.
-    void OpenDictionary();
     bool DictionaryOpen() const;
     // The arrangement of the search area against the grid.
     void GB7_Click();
@@ -185,6 +183,16 @@ public:
     TalvenButton *Command1 = nullptr;           // Find Chord
     TalvenButton *GB7 = nullptr, *GB8 = nullptr, *Gb9 = nullptr, *GB10 = nullptr;
     TalvenButton *GB13 = nullptr, *GB14 = nullptr, *GB15 = nullptr;
+
+    // --- key change and fingering change (form1_keychange.cpp, form1_fingering.cpp) ---
+    // Shows the chord worker window, which changes the key in its KeyDirection; true when
+    // the key was changed.
+    bool Free();
+    // The sharps/flats choice for new notes: exactly one is true; sharps at start.
+    bool Opt1 = true;
+    bool Opt2 = false;
+    // The fingering table's current position: an item index, -1 before the first Ctrl+D.
+    int List1 = -1;
 
     // The document box's key release: a snapshot when the content changed since the last one.
     void rtftext_KeyUp(int keyCode, Qt::KeyboardModifiers shift, bool autoRepeat);
@@ -273,7 +281,7 @@ public:
     RichTextBox *rtftext2 = nullptr;  // input of the TAB expander
     RichTextBox *Rb1 = nullptr;       // chord engine: last notation text
     RichTextBox *Rb2 = nullptr;       // chord engine: glyph line
-    RichTextBox *Rb4 = nullptr;       // fingering change work box
+    RichTextBox *Rb4 = nullptr;       // a diagram of the dictionary panel, before insertion
     RichTextBox *Rb8 = nullptr;       // key-change result
     QString Text4 = QStringLiteral("1");
     QString Text5 = QStringLiteral("0");
@@ -414,9 +422,10 @@ private:
     void buildChordControls();
     // Dictionary panel.
     void buildDictionaryPanel();
-    void setDictionaryCommandEnabled(bool enabled);
     void moveSearchArea(double left);
     void FindChordInDictionary(const QString &chord);
+    // The captions of the two spelling items of the Key menu and of toolbar button 28.
+    void setSpellingCaptions(const QString &sharps, const QString &flats);
     std::unique_ptr<ChordWorkerHost, ChordDeleter> m_chordHost;
     std::unique_ptr<FrmKorva, ChordDeleter> m_frmKorva;
     QString m_chordDatabasePath;

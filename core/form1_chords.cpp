@@ -46,6 +46,10 @@ public:
     void setModifiedFlag(bool on) override { m_f.setModifiedFlag(on); }
     void SetKeyChangeCommands(bool enabled) override { m_f.SetKeyChangeCommands(enabled); }
     DialogService &dialogService() override { return m_f.dlg(); }
+    kv::chords::Accidentals accidentals() const override
+    {
+        return m_f.Opt2 ? kv::chords::Accidentals::Flats : kv::chords::Accidentals::Sharps;
+    }
 
 private:
     Form1 &m_f;

@@ -155,18 +155,12 @@ bool Form1::DictionaryOpen() const
     return Pct1 && !Pct1->isHidden();
 }
 
-void Form1::setDictionaryCommandEnabled(bool enabled)
-{
-    // Toolbar button "Dic" follows the View menu's item.
-    if (auto *dic = findChild<QAction *>(QStringLiteral("mnuEditDic")))
-        dic->setEnabled(enabled);
-}
-
 void Form1::GB8_Click()
 {
     Pct1->hide();
     Form_Resize();
-    setDictionaryCommandEnabled(true);
+    // Toolbar button "Dic" follows the View menu's item.
+    mnuEditDic->setEnabled(true);
 }
 
 void Form1::GB13_Click()
@@ -179,10 +173,10 @@ void Form1::GB14_Click()
     GB8_Click();
 }
 
-void Form1::OpenDictionary()
+void Form1::mnuEditDic_Click()
 {
     Pct1->show();
-    setDictionaryCommandEnabled(false);
+    mnuEditDic->setEnabled(false);
     Form_Resize();
 }
 

@@ -5,14 +5,8 @@
 
 void Form1::mnuFind_Click() {}
 void Form1::mnuFont_Click() {}
-void Form1::mnuEditDic_Click() {}
-void Form1::mnuChDigt_Click() {}
 void Form1::mnuTab_Click() {}
 void Form1::mnuDps_Click() {}
-void Form1::mnuDwn_Click() {}
-void Form1::mnuUp_Click() {}
-void Form1::mnuSus_Click() {}
-void Form1::mnuBem_Click() {}
 void Form1::mnuEpl_Click() {}
 void Form1::mnuEpl2_Click() {}
 void Form1::ExMovie1_Click() {}

@@ -65,6 +65,7 @@ public:
     void setModifiedFlag(bool) override {}
     void SetKeyChangeCommands(bool) override {}
     DialogService &dialogService() override { return dialogs; }
+    kv::chords::Accidentals accidentals() const override { return kv::chords::Accidentals::Sharps; }
 
     RichTextBox document, text, glyphs;
     kv::platform::Recordset table;

@@ -3,6 +3,7 @@
 // notation's plain text and on its glyph run, never on a window.
 #pragma once
 
+#include "notation.h" // ChordLineColor
 #include "notetables.h"
 
 #include <QColor>
@@ -14,9 +15,6 @@
 class QTextDocument;
 
 namespace kv::chords {
-
-// The colour of chord lines: RGB(192, 0, 0).
-inline const QColor ChordLineColor = QColor(192, 0, 0);
 
 // One diagram of a glyph run: its character and the format it is drawn in.
 struct DiagramGlyphItem

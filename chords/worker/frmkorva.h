@@ -104,6 +104,13 @@ public:
     QPushButton *Command2 = nullptr;
     QTimer Timer2;                       // 1 ms, one shot, disabled at design
 
+    // --- the key change (frmkorva_keychange.cpp) ---
+    // The whole run, in Timer1's one tick: the last notation a half step in T8's direction.
+    void Timer1_Timer();
+    void Command6_Click();
+    // Whether the run changed the key (false: everything is as it was).
+    bool keyChanged() const { return m_keyChanged; }
+
     // The key change's part of the design: its timer, direction and progress panel.
     QTimer Timer1;                       // 1 ms, one shot, disabled at design
     QString T8 = QStringLiteral("0");    // KeyDirection
@@ -127,4 +134,5 @@ private:
     WorkerHost &m_host;
     kv::chords::NotationResult m_result;
     bool m_ran = false;
+    bool m_keyChanged = false;
 };

@@ -3,6 +3,8 @@
 // the last notation is kept for the key change, the chord table, and the commands that
 // follow a run. The main window implements it.
 
+#include "notetables.h"
+
 #include <QString>
 
 class DialogService;
@@ -28,4 +30,6 @@ public:
     virtual void setModifiedFlag(bool on) = 0;
     virtual void SetKeyChangeCommands(bool enabled) = 0;
     virtual DialogService &dialogService() = 0;
+    // How the key change spells new notes (Form1.Opt1: sharps, Form1.Opt2: flats).
+    virtual kv::chords::Accidentals accidentals() const = 0;
 };

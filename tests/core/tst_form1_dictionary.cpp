@@ -65,6 +65,8 @@ private slots:
     void diagramButtonsInsert();
     void insertReplacesTheSelection();
     void sixthFingering();
+    void closeAndOpen_data();
+    void closeAndOpen();
     void searchArrangement();
 };
 
@@ -212,6 +214,38 @@ void TstForm1Dictionary::sixthFingering()
     QCOMPARE(f.rtftext->Text(), QStringLiteral("J"));
     env.find(QStringLiteral("Am"));
     QVERIFY(f.GB6->isHidden());
+}
+
+void TstForm1Dictionary::closeAndOpen_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("GB8") << "GB8";
+    QTest::newRow("GB13") << "GB13";
+    QTest::newRow("GB14") << "GB14";
+}
+
+void TstForm1Dictionary::closeAndOpen()
+{
+    QFETCH(QString, button);
+    Env env;
+    Form1 &f = *env.form;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(!f.Pct1->isHidden());
+    QVERIFY(!f.mnuEditDic->isEnabled());
+    const int withPanel = f.rtftext->height();
+
+    emit f.findChild<TalvenButton *>(button)->Click();
+    QVERIFY(f.Pct1->isHidden());
+    QVERIFY(f.mnuEditDic->isEnabled());
+    QVERIFY(f.TB_ButtonByKey(QStringLiteral("Dic"))->isEnabled());
+    QVERIFY(f.rtftext->height() > withPanel);
+
+    f.mnuEditDic_Click();
+    QVERIFY(!f.Pct1->isHidden());
+    QVERIFY(!f.mnuEditDic->isEnabled());
+    QVERIFY(!f.TB_ButtonByKey(QStringLiteral("Dic"))->isEnabled());
+    QCOMPARE(f.rtftext->height(), withPanel);
 }
 
 void TstForm1Dictionary::searchArrangement()
