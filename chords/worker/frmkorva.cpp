@@ -17,7 +17,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -98,12 +97,12 @@ void FrmKorva::buildDesign()
     List3 = chordList(Pic2, "List3", 1920, kv::chords::ChordLineColor);
     List4 = chordList(Pic2, "List4", 3845, ColorFromBGR(0x404040));
 
-    Label7 = label(Pic2, "Label7", QStringLiteral("Researched Items:"), 0, 1955, 1500);
-    Label8 = label(Pic2, "Label8", QStringLiteral("Found Chords:"), 0, 2210, 1500);
-    Label9 = label(Pic2, "Label9", QStringLiteral("Not Found:"), 0, 2445, 1500);
-    Label10 = label(Pic2, "Label10", QStringLiteral("0"), 1560, 1955, 900);
-    Label10b = label(Pic2, "Label10b", QStringLiteral("0"), 1560, 2210, 900);
-    Label12 = label(Pic2, "Label12", QStringLiteral("0"), 1560, 2445, 900);
+    Label7 = label(Pic2, "Label7", QStringLiteral("Researched Items:"), 0, 1955, 1800);
+    Label8 = label(Pic2, "Label8", QStringLiteral("Found Chords:"), 0, 2210, 1800);
+    Label9 = label(Pic2, "Label9", QStringLiteral("Not Found:"), 0, 2445, 1800);
+    Label10 = label(Pic2, "Label10", QStringLiteral("0"), 1860, 1955, 900);
+    Label10b = label(Pic2, "Label10b", QStringLiteral("0"), 1860, 2210, 900);
+    Label12 = label(Pic2, "Label12", QStringLiteral("0"), 1860, 2445, 900);
 
     Frame2 = new QGroupBox(QStringLiteral(" Progress "), Pic1);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -177,31 +176,19 @@ private:
     QWidget *m_w;
 };
 
-// Replaces a document's content without laying the new text out on the spot: a document
-// without a page size is not laid out, and once the size is back Qt lays the text out in
-// steps, the part in view first.
+// Replaces a box's content without laying the new text out on the spot. While its document
+// has no page size Qt does not lay it out, so the caret goes back to the start without the
+// layout being asked where the old caret and selection stood; once the size is back Qt lays
+// the text out in steps, the part in view first.
 template<typename Write>
-void writeUnlaid(QTextDocument &d, Write write)
+void replaceContent(RichTextBox &box, Write write)
 {
+    QTextDocument &d = *box.document();
     const QSizeF page = d.pageSize();
     d.setPageSize(QSizeF(0, 0));
     write(d);
+    box.setSelStart(0);
     d.setPageSize(page);
-}
-
-// The same for a shown box. Its caret is held at the start through the edit, so that
-// nothing asks where the end of the new text lies.
-template<typename Write>
-void replaceShown(RichTextBox &box, Write write)
-{
-    QTextCursor caret = box.textCursor();
-    caret.setPosition(0);
-    caret.setKeepPositionOnInsert(true);
-    box.setTextCursor(caret);
-    writeUnlaid(*box.document(), write);
-    caret = box.textCursor();
-    caret.setKeepPositionOnInsert(false);
-    box.setTextCursor(caret);
 }
 
 } // namespace
@@ -245,14 +232,14 @@ bool FrmKorva::CreateNotation()
     ProgressBar3->setValue(100);
 
     // The notation replaces the document in one edit; the not-found chords are marked in it.
-    replaceShown(doc, [&](QTextDocument &d) { kv::chords::writeNotation(d, m_result); });
+    replaceContent(doc, [&](QTextDocument &d) { kv::chords::writeNotation(d, m_result); });
 
     // Kept for the key change: the text, at the document's width, and the diagrams.
     RichTextBox &text = m_host.notationTextBox();
     text.setWrapWidth(int(doc.document()->textWidth()));
-    writeUnlaid(*text.document(),
+    replaceContent(text,
                 [&](QTextDocument &d) { kv::chords::writeNotationText(d, m_result); });
-    writeUnlaid(*m_host.diagramRunBox().document(),
+    replaceContent(m_host.diagramRunBox(),
                 [&](QTextDocument &d) { kv::chords::writeDiagramRun(d, m_result); });
 
     List1->clear();

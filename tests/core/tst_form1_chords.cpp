@@ -234,6 +234,9 @@ void TestForm1Chords::notationEndToEnd()
     QCOMPARE(s.notFound, S("1"));
 
     RichTextBox &doc = *env.form->rtftext;
+    // The caret at the start, nothing selected.
+    QCOMPARE(doc.SelStart(), 0);
+    QCOMPARE(doc.SelLength(), 0);
     // Chords keep their columns; the blank lines are gone; TABs are blanks; then the
     // diagrams of the found chords, first-seen order, each in its record's font.
     QCOMPARE(doc.Text(), S("C(add9) G   Am  Bb7  (\r\nHello Bb7 there\r\nAm    G\r\ndgb"));
