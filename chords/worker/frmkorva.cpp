@@ -144,6 +144,8 @@ void FrmKorva::buildDesign()
     RichTextBox1 = new RichTextBox(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setUndoRedoEnabled(false);
+    // No width of its own: TakeDocument gives it the document's.
+    RichTextBox1->setWrapWidth(0);
     RichTextBox1->hide();
     connect(RichTextBox1, &RichTextBox::Change, this, &FrmKorva::RichTextBox1_Change);
 }
