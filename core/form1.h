@@ -43,6 +43,7 @@ class QMenu;
 class QToolBar;
 class RichTextBox;
 class frmFScreen;
+class frmFind;
 
 class Form1 : public QMainWindow
 {
@@ -146,6 +147,12 @@ public:
     TalvenButton *GB1 = nullptr, *GB2 = nullptr, *GB3 = nullptr;
     TalvenButton *GB4 = nullptr, *GB5 = nullptr, *GB6 = nullptr;
     std::array<TalvenButton *, 6> GB{};         // GB1 to GB6
+
+    // --- find and replace (form1_find.cpp) ---
+    // The find window, created hidden at its first use.
+    frmFind *FindWindow();
+    // A Replace All that is running goes on to its end before this returns.
+    void FinishReplaceAll();
 
     // --- full screen (form1_fullscreen.cpp) ---
     void mnuFullScreen_Click();
@@ -432,6 +439,7 @@ private:
 
     RecentFiles m_recent;
     QPointer<frmFScreen> m_fullScreen;
+    QPointer<frmFind> m_findWindow;
     std::vector<QAction *> m_tbButtons;                // index - 1
     QStringList m_tbKeys;
     std::vector<void (Form1::*)()> m_tbHandlers;

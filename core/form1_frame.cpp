@@ -265,6 +265,8 @@ void Form1::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // A Replace All in progress ends first; the save prompt then asks about its result.
+    FinishReplaceAll();
     // The save prompt asks about the text that full screen may still hold.
     LeaveFullScreen();
     if (Form_QueryUnload()) {

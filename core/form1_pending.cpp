@@ -3,7 +3,6 @@
 
 #include "form1.h"
 
-void Form1::mnuFind_Click() {}
 void Form1::mnuFont_Click() {}
 void Form1::mnuTab_Click() {}
 void Form1::mnuDps_Click() {}
@@ -16,4 +15,3 @@ void Form1::ExMovie4_Click() {}
 void Form1::mnuHlpTcs_Click() {}
 void Form1::mnuFileAbout_Click() {}
 void Form1::StartFontDialogSync() {}
-void Form1::SetFindText(const QString &) {}

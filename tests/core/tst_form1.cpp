@@ -2,6 +2,7 @@
 // and the recent-files menu, all driven headless through the scripted dialog service.
 
 #include "form1.h"
+#include "frmfind.h"
 
 #include "appfolders.h"
 #include "inisettings.h"
@@ -10,6 +11,9 @@
 #include "scripteddialogs.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -171,6 +175,10 @@ private slots:
     void keyReleaseAfterNewOnEmptyDocument();
     void failedSnapshotKeepsFullHistory();
     void enterAfterUndo();
+    void findWindow();
+    void selectionFillsTheFindText();
+    void replacementsTakeSnapshots();
+    void closingWaitsForReplaceAll();
 
     void recentList();
     void recentOpenMissing();
@@ -1590,6 +1598,100 @@ void TestForm1::enterAfterUndo()
     QTest::keyClicks(f.rtftext, QStringLiteral(" bZ b"));
     QCOMPARE(f.rtftext->Text(), QStringLiteral("\r\n bZ b"));
     QCOMPARE(f.UndoLast(), positions + 6);
+}
+
+// Edit > Find and Replace, and Ctrl+F in the document, show one find window, modeless,
+// owned by the main window, with the dictionary panel closed.
+void TestForm1::findWindow()
+{
+    Env env;
+    Form1 &f = *env.form;
+    f.show();
+    f.OpenDictionary();
+    QVERIFY(f.DictionaryOpen());
+    f.mnuFind_Click();
+    frmFind *find = f.FindWindow();
+    QVERIFY(find->isVisible());
+    QCOMPARE(find->parentWidget(), &f);
+    QVERIFY(!find->isModal());
+    QVERIFY(!f.DictionaryOpen());
+    find->cmdCancel_Click();
+    QVERIFY(!find->isVisible());
+    // Ctrl+F as the window system delivers it: the key with its control character.
+    QTest::sendKeyEvent(QTest::Press, f.rtftext, Qt::Key_F, QString(QChar(6)), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Release, f.rtftext, Qt::Key_F, QString(QChar(6)), Qt::ControlModifier);
+    QVERIFY(find->isVisible());
+    QCOMPARE(f.FindWindow(), find);
+}
+
+// A mouse-up that leaves text selected gives the find window its Find text, the window
+// made hidden when it does not exist yet; the next search starts at the top.
+void TestForm1::selectionFillsTheFindText()
+{
+    Env env;
+    Form1 &f = *env.form;
+    f.rtftext->setText(QStringLiteral("Am G Am"));
+    f.rtftext->setSelStart(5);
+    f.rtftext->setSelLength(2);
+    f.rtftext_MouseUp(Qt::LeftButton, Qt::NoModifier, 0, 0);
+    frmFind *find = f.FindWindow();
+    QVERIFY(!find->isVisible());
+    QCOMPARE(find->Findme->currentText(), QStringLiteral("Am"));
+    QVERIFY(find->cmdFindNext->isEnabled());
+    find->cmdFindNext_Click();
+    QCOMPARE(f.rtftext->SelStart(), 0);
+}
+
+void TestForm1::replacementsTakeSnapshots()
+{
+    Env env;
+    Form1 &f = *env.form;
+    f.rtftext->setText(QStringLiteral("a b a b"));
+    f.Backup();
+    f.setModifiedFlag(false);
+    f.SetKeyChangeCommands(true);
+    frmFind *find = f.FindWindow();
+    find->Findme->setEditText(QStringLiteral("a"));
+    find->Replaceme->setEditText(QStringLiteral("c"));
+    const int positions = f.UndoLast();
+    find->cmdReplace_Click();
+    QCOMPARE(f.rtftext->Text(), QStringLiteral("c b a b"));
+    QCOMPARE(f.UndoLast(), positions + 1);
+    QVERIFY(f.ModifiedFlag());
+    QVERIFY(!f.KeyChangeCommandsEnabled());
+
+    QSignalSpy done(&find->engine(), &FindEngine::replaceAllFinished);
+    find->Findme->setEditText(QStringLiteral("b"));
+    find->cmdReplaceAll_Click();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(f.rtftext->Text(), QStringLiteral("c c a c"));
+    QCOMPARE(f.UndoLast(), positions + 2); // one snapshot for the whole run
+    f.mnuEditUndo_Click();
+    QCOMPARE(f.rtftext->Text(), QStringLiteral("c b a b"));
+}
+
+// Closing the main window while Replace All runs lets the run finish, then asks about the
+// unsaved changes it made.
+void TestForm1::closingWaitsForReplaceAll()
+{
+    Env env;
+    Form1 &f = *env.form;
+    f.rtftext->setText(QStringLiteral("a b a b a b\r\n").repeated(5000));
+    frmFind *find = f.FindWindow();
+    find->Findme->setEditText(QStringLiteral("a"));
+    find->Replaceme->setEditText(QStringLiteral("x"));
+    find->cmdReplaceAll_Click();
+    QVERIFY(find->engine().running());
+    env.dialogs.queueAnswer(MsgAnswer::OK);      // the summary
+    env.dialogs.queueAnswer(MsgAnswer::Cancel);  // the save prompt
+    f.close();
+    QVERIFY(!find->engine().running());
+    QVERIFY(!f.rtftext->Text().contains(QLatin1Char('a')));
+    QVERIFY(!f.processEnded());
+    const auto &shown = env.dialogs.shown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0).text, FindEngine::summary(15000));
+    QCOMPARE(shown.at(1).text, QStringLiteral("Save changes to Chord Notation?"));
 }
 
 QTEST_MAIN(TestForm1)
