@@ -1607,7 +1607,7 @@ void TestForm1::findWindow()
     Env env;
     Form1 &f = *env.form;
     f.show();
-    f.OpenDictionary();
+    f.mnuEditDic_Click();
     QVERIFY(f.DictionaryOpen());
     f.mnuFind_Click();
     frmFind *find = f.FindWindow();
