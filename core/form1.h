@@ -10,7 +10,8 @@
 // form1_fullscreen.cpp (the full-screen presenter),
 // form1_ui.cpp (the one builder of the menus and the toolbar from their table in data/ui),
 // form1_edit.cpp (edit and format commands, the typing font, the document box's keys and
-// mouse), form1_pending.cpp (empty handlers that their own files replace),
+// mouse), form1_dialogs.cpp (the tablature inserter and the font dialog), form1_pending.cpp
+// (empty handlers that their own files replace),
 // form1_dictionary.cpp (the dictionary panel's grid and search areas, Find Chord, inserting a
 // diagram).
 
@@ -44,6 +45,8 @@ class QToolBar;
 class RichTextBox;
 class frmFScreen;
 class frmFind;
+class FrmTab;
+class frmFont;
 
 class Form1 : public QMainWindow
 {
@@ -230,6 +233,10 @@ public:
     // --- links to windows built with their own commands (see form1_pending.cpp) ---
     // The font dialog, when it is shown, reads the selection's formatting again.
     void StartFontDialogSync();
+    // The tablature inserter and the font dialog while they are open (form1_dialogs.cpp);
+    // null when closed.
+    FrmTab *frmTabWindow() const;
+    frmFont *frmFontWindow() const;
     // The find window (created hidden when it does not exist) takes text as its Find text.
     void SetFindText(const QString &text);
 
@@ -440,6 +447,8 @@ private:
     RecentFiles m_recent;
     QPointer<frmFScreen> m_fullScreen;
     QPointer<frmFind> m_findWindow;
+    QPointer<FrmTab> m_frmTab;
+    QPointer<frmFont> m_frmFont;
     std::vector<QAction *> m_tbButtons;                // index - 1
     QStringList m_tbKeys;
     std::vector<void (Form1::*)()> m_tbHandlers;

@@ -3,8 +3,6 @@
 
 #include "form1.h"
 
-void Form1::mnuFont_Click() {}
-void Form1::mnuTab_Click() {}
 void Form1::mnuDps_Click() {}
 void Form1::mnuEpl_Click() {}
 void Form1::mnuEpl2_Click() {}
@@ -14,4 +12,3 @@ void Form1::ExMovie3_Click() {}
 void Form1::ExMovie4_Click() {}
 void Form1::mnuHlpTcs_Click() {}
 void Form1::mnuFileAbout_Click() {}
-void Form1::StartFontDialogSync() {}

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,8 +251,12 @@ void frmFont::Form_Load()
             return QFont::substitutes(name);
         }));
         List2->addItems(SizeEntries());
-        List1->setCurrentRow(-1);
-        List2->setCurrentRow(-1);
+        // A list that gets the focus without a current entry makes its first entry current,
+        // which would apply it: park the current entry on the first one, chosen by no one.
+        for (QListWidget *list : {List1, List2})
+            if (list->count() > 0)
+                list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                                        QItemSelectionModel::NoUpdate);
     }
     startSync();
 }

@@ -38,9 +38,16 @@ struct Env
     QStringList notationFonts;
     QPointer<frmFont> dlg;
 
-    explicit Env(int scrollBarTwips = 255, int fontCount = 100)
+    // caretOutsideTheLists: the caret's font and size are in neither list when the dialog
+    // loads, so the lists start with no entry of their own.
+    explicit Env(int scrollBarTwips = 255, int fontCount = 100, bool caretOutsideTheLists = false)
     {
         doc.setText(Song);
+        if (caretOutsideTheLists) {
+            doc.setSelStart(8);
+            doc.setSelFontName(QStringLiteral("No Such Font"));
+            doc.setSelFontSize(3);
+        }
         frmFont::Host host;
         host.document = &doc;
         host.backup = [this] { ++snapshots; };
@@ -83,6 +90,7 @@ private slots:
     void cleanup();
 
     void designAtLoad();
+    void focusingTheListsAppliesNothing();
     void controls_data();
     void controls();
     void palette();
@@ -154,6 +162,23 @@ void TestFrmFont::designAtLoad()
     QCOMPARE(f.Option2->text(), QStringLiteral("Use Lucida Console as your Default Font"));
     // Loading follows the caret and changes nothing.
     QCOMPARE(env.doc.Text(), Song);
+}
+
+void TestFrmFont::focusingTheListsAppliesNothing()
+{
+    Env env(255, 100, true);
+    const QString rtf = env.doc.TextRTF();
+    const int fontRow = env.dlg->List1->currentRow(), sizeRow = env.dlg->List2->currentRow();
+    env.dlg->activateWindow();
+    for (QWidget *w : {static_cast<QWidget *>(env.dlg->List1), static_cast<QWidget *>(env.dlg->List2)}) {
+        w->setFocus();
+        QTRY_VERIFY(w->hasFocus());
+    }
+    QTest::qWait(20);
+    QCOMPARE(env.snapshots, 0);
+    QCOMPARE(env.doc.TextRTF(), rtf);
+    QCOMPARE(env.dlg->List1->currentRow(), fontRow);
+    QCOMPARE(env.dlg->List2->currentRow(), sizeRow);
 }
 
 void TestFrmFont::controls_data()
