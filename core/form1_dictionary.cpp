@@ -35,10 +35,10 @@ int px(double twips)
     return int(std::lround(twips / TwipsPerPixel));
 }
 
-QImage pictureOf(const char *name, int side)
+QImage pictureOf(const char *name, QSize size)
 {
     const QIcon icon(QStringLiteral(":/kv/dictionary/%1.svg").arg(QLatin1String(name)));
-    return icon.pixmap(side, side).toImage();
+    return icon.pixmap(size).toImage();
 }
 
 } // namespace
@@ -74,12 +74,12 @@ void Form1::buildDictionaryPanel()
             PropertyBag bag;
             bag.WriteProperty(QStringLiteral("Caption"), QString::fromUtf8(c.caption));
             if (c.kind == Kind::PictureButton && c.picture[0] != '\0') {
-                const int side = px(kv::layout::designRect(kv::layout::GB8).width);
-                bag.WriteProperty(QStringLiteral("Picture"), pictureOf(c.picture, side));
-                bag.WriteProperty(QStringLiteral("PictureWidth"), side);
-                bag.WriteProperty(QStringLiteral("PictureHeight"), side);
-                bag.WriteProperty(QStringLiteral("OriginalPicSizeW"), side);
-                bag.WriteProperty(QStringLiteral("OriginalPicSizeH"), side);
+                const QSize size(c.pictureWidth, c.pictureHeight);
+                bag.WriteProperty(QStringLiteral("Picture"), pictureOf(c.picture, size));
+                bag.WriteProperty(QStringLiteral("PictureWidth"), size.width());
+                bag.WriteProperty(QStringLiteral("PictureHeight"), size.height());
+                bag.WriteProperty(QStringLiteral("OriginalPicSizeW"), size.width());
+                bag.WriteProperty(QStringLiteral("OriginalPicSizeH"), size.height());
             }
             b->ReadProperties(bag);
             if (c.tooltip[0] != '\0')
@@ -123,7 +123,16 @@ void Form1::buildDictionaryPanel()
     dtaDel->setSelectionBehavior(QAbstractItemView::SelectRows);
     dtaDel->setSelectionMode(QAbstractItemView::SingleSelection);
     dtaDel->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One line per chord; the symbol's column wide enough for the longest, the caption's
+    // column taking the rest.
     dtaDel->verticalHeader()->hide();
+    dtaDel->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    dtaDel->verticalHeader()->setDefaultSectionSize(dtaDel->fontMetrics().height() + 4);
+    dtaDel->setWordWrap(false);
+    dtaDel->setTextElideMode(Qt::ElideRight);
+    dtaDel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    dtaDel->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    dtaDel->horizontalHeader()->resizeSection(0, dtaDel->fontMetrics().horizontalAdvance(QStringLiteral("M#M7/9#")) + 8);
     dtaDel->horizontalHeader()->setStretchLastSection(true);
 
     connect(dtaDel->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -1,18 +1,22 @@
-// The key change of a notation of 2,000 lines with 40 distinct chords, set against loading
-// the same notation with TextRTF into a shown document box, and again at four times the
-// lines. Goals: the key change at most twice that load; four times the lines at most 4.5
-// times the time. The absolute times and the ratios are printed at the end; both sides are
-// taken as the fastest of their runs, which a busy machine disturbs least.
+// The key change command (Key > Go Down / Go Up a Half Step) on a notation of 2,000 lines
+// with 40 distinct chords, set against loading the same notation with TextRTF into the shown
+// document box, and again at four times the lines. The command is the whole of it: the
+// worker window shown modally, the transposed text and diagrams, the document replaced and
+// the snapshot taken. Goals: the key change at most twice that load; four times the lines at
+// most 4.5 times the time. The absolute times and the ratios are printed at the end; both
+// sides are taken as the fastest of their runs, which a busy machine disturbs least.
 
 #include "diagramfonts.h"
 #include "fontstep.h"
-#include "keychangeboxes.h"
+#include "form1.h"
 #include "richtextbox.h"
 #include "rtf.h"
+#include "scripteddialogs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -26,7 +30,6 @@
 
 namespace {
 
-using namespace kv::chords;
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start)
@@ -34,13 +37,17 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The boxes of the main window that a key change works on, the document box shown.
-struct Notation
+Form1 *g_form = nullptr;
+int g_lines = 0;                 // the notation the window holds
+QString g_documentRtf;           // that notation as the document holds it
+std::map<int, double> g_load, g_change;
+
+// The work the document box leaves for idle time (the layout of text out of view) is done,
+// as it is between two commands of a user.
+void idle()
 {
-    RichTextBox text, glyphs, document;
-    QString documentRtf;
-    NotationBoxes boxes() { return {&text, &glyphs, &document}; }
-};
+    QApplication::processEvents(QEventLoop::AllEvents, 2000);
+}
 
 const QStringList &chords40()
 {
@@ -56,11 +63,13 @@ const QStringList &chords40()
     return c;
 }
 
-// `lines` lines: chord lines of five chords over lyric lines, every chord of the forty
-// used; a glyph per chord after them, in the font of its root.
-std::unique_ptr<Notation> makeNotation(int lines)
+// What Create Chord Notation leaves for `lines` lines: chord lines of five chords over lyric
+// lines, every chord of the forty used; a diagram per chord in the font of its root.
+void makeNotation(int lines)
 {
-    auto n = std::make_unique<Notation>();
+    if (g_lines == lines)
+        return;
+    Form1 &f = *g_form;
     const QStringList &chords = chords40();
     QString text;
     for (int i = 0; i < lines / 2; ++i) {
@@ -70,88 +79,91 @@ std::unique_ptr<Notation> makeNotation(int lines)
         text += row.join(QString()).trimmed() + QStringLiteral("\r\n");
         text += QStringLiteral("Verse %1: walking down the road tonight, singing along\r\n").arg(i);
     }
-    n->text.setText(text);
-    n->text.selectAll();
-    n->text.setSelFontName(QStringLiteral("Lucida Console"));
-    n->text.setSelFontSize(10);
-    n->text.setSelColor(Qt::black);
+    f.Rb1->setText(text);
+    f.Rb1->selectAll();
+    f.Rb1->setSelFontName(QStringLiteral("Lucida Console"));
+    f.Rb1->setSelFontSize(10);
+    f.Rb1->setSelColor(Qt::black);
 
     QTextDocument glyphs;
     QTextCursor c(&glyphs);
-    const QString shapes = QStringLiteral("gévxê");
+    const QString shapes = QStringLiteral("g\u00E9vx\u00EA");
     for (int i = 0; i < chords.size(); ++i) {
-        QTextCharFormat f;
-        f.setFontFamilies({diagramFontName(2 * (i / 5) + 1)});
-        f.setFontPointSize(98);
-        f.setForeground(QColor(0, 0, 255));
-        c.insertText(QString(shapes[i % 5]), f);
+        QTextCharFormat fmt;
+        fmt.setFontFamilies({kv::chords::diagramFontName(2 * (i / 5) + 1)});
+        fmt.setFontPointSize(98);
+        fmt.setForeground(QColor(0, 0, 255));
+        c.insertText(QString(shapes[i % 5]), fmt);
     }
-    n->glyphs.setTextRTF(QString::fromLatin1(kv::rtf::write(glyphs)));
+    f.Rb2->setTextRTF(QString::fromLatin1(kv::rtf::write(glyphs)));
 
-    n->document.resize(1000, 700);
-    n->document.show();
-    // One key change down and one up give the document and the boxes their usual content.
-    ChangeKeyOfNotation(n->boxes(), KeyDirection::Down, Accidentals::Sharps);
-    ChangeKeyOfNotation(n->boxes(), KeyDirection::Up, Accidentals::Sharps);
-    QApplication::processEvents();
-    n->documentRtf = n->document.TextRTF();
-    return n;
+    // A key change down and one up give the document its usual content.
+    f.mnuDwn_Click();
+    f.mnuUp_Click();
+    idle();
+    g_documentRtf = f.rtftext->TextRTF();
+    g_lines = lines;
 }
 
-std::map<int, std::unique_ptr<Notation>> g_notations;
-std::map<int, double> g_load, g_change;
-
-Notation &notation(int lines)
+// Runs op once per iteration, the window idle before each. The fastest run counts.
+template <typename Op>
+double fastest(benchmark::State &state, Op op)
 {
-    auto &n = g_notations[lines];
-    if (!n)
-        n = makeNotation(lines);
-    return *n;
+    double best = 1e9;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        op();
+        best = std::min(best, secondsSince(start));
+        state.PauseTiming();
+        idle();
+        state.ResumeTiming();
+    }
+    return best;
 }
 
 void BM_LoadShownBox(benchmark::State &state)
 {
-    Notation &n = notation(int(state.range(0)));
-    double best = 1e9;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        n.document.setTextRTF(n.documentRtf);
-        best = std::min(best, secondsSince(start));
-        // What the layout leaves for later is done between two user commands.
-        state.PauseTiming();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
-    g_load[int(state.range(0))] = best;
+    makeNotation(int(state.range(0)));
+    g_load[int(state.range(0))] = fastest(state, [] { g_form->rtftext->setTextRTF(g_documentRtf); });
 }
 
 void BM_KeyChange(benchmark::State &state)
 {
-    Notation &n = notation(int(state.range(0)));
-    double best = 1e9;
+    makeNotation(int(state.range(0)));
     bool down = true;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        ChangeKeyOfNotation(n.boxes(), down ? KeyDirection::Down : KeyDirection::Up, Accidentals::Sharps);
-        best = std::min(best, secondsSince(start));
+    g_change[int(state.range(0))] = fastest(state, [&down] {
+        if (down)
+            g_form->mnuDwn_Click();
+        else
+            g_form->mnuUp_Click();
         down = !down;
-        state.PauseTiming();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
-    g_change[int(state.range(0))] = best;
+    });
 }
 
 } // namespace
 
-BENCHMARK(BM_LoadShownBox)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
-BENCHMARK(BM_KeyChange)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_LoadShownBox)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_KeyChange)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_LoadShownBox)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_KeyChange)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("KV_DATA_DIR", KV_BENCH_DATA_DIR);
     QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
     kv::data::loadDiagramFonts(QStringLiteral(KV_BENCH_DATA_DIR "/fonts"));
+    QTemporaryDir dir;
+    ScriptedDialogService dialogs;
+    ScopedDialogs scope(&dialogs);
+    auto form = std::make_unique<Form1>(&dialogs, dir.filePath(QStringLiteral("Korvella.INI")));
+    g_form = form.get();
+    form->resize(1000, 760);
+    form->show();
+    form->Form_Load();
+    form->setUndoCapacity(6);
+    dialogs.clear();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -165,11 +177,14 @@ int main(int argc, char **argv)
     }
     if (g_change.count(2000) && g_change.count(8000)) {
         const double growth = g_change[8000] / g_change[2000];
-        std::printf("Key change of 8,000 lines: %.1f ms; %.2fx the time of 2,000 (goal: at most "
-                    "4.5x) %s\n",
-                    g_change[8000] * 1000, growth, growth <= 4.5 ? "ok" : "OVER");
+        std::printf("Key change of 8,000 lines: %.1f ms (load %.1f ms); %.2fx the time of 2,000 "
+                    "(goal: at most 4.5x) %s\n",
+                    g_change[8000] * 1000, g_load.count(8000) ? g_load[8000] * 1000 : 0.0, growth,
+                    growth <= 4.5 ? "ok" : "OVER");
     }
+    if (!dialogs.shown().isEmpty())
+        std::printf("A message was shown, so the times above are not the key change's: %s\n",
+                    qPrintable(dialogs.shown().first().text));
     std::fflush(stdout);
-    g_notations.clear(); // the boxes go before the application
     return 0;
 }

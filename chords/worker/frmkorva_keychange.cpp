@@ -29,9 +29,11 @@ void FrmKorva::Timer1_Timer()
     Timer1.stop();
     {
         WaitCursor wait;
-        // The sweep is only a sign of life; the work follows it.
-        for (int v = ProgressBar2->value(); v <= 100; ++v)
+        // The sweep is only a sign of life, in a few steps (each one repaints the bar); the
+        // work follows it.
+        for (int v = ProgressBar2->value(); v < 100; v += 20)
             ProgressBar2->setValue(v);
+        ProgressBar2->setValue(100);
         Command6_Click();
     }
     accept();
