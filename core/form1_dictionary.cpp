@@ -54,7 +54,9 @@ void Form1::buildDictionaryPanel()
         QWidget *w = nullptr;
         switch (c.kind) {
         case Kind::Area:
+            // Opaque, so that the search area covers the grid when it stands over it.
             w = new QWidget(parent);
+            w->setAutoFillBackground(true);
             break;
         case Kind::Label: {
             auto *label = new QLabel(QString::fromUtf8(c.caption), parent);
