@@ -3,6 +3,7 @@
 
 #include "form1.h"
 
+#include "form2.h"
 #include "frmkorva.h"
 #include "twipscolor.h"
 
@@ -16,10 +17,9 @@ const QString SharpsNotChosen = QStringLiteral("        Use Sharps");
 const QString FlatsChosen = QStringLiteral(">>    Use Flats");
 const QString FlatsNotChosen = QStringLiteral("         Use Flats");
 
-// The window that the key change's window takes its height from: a client area 675 twips
-// high; its width is 4290 twips.
+// The key change's window is 4290 twips wide and as high as Form2, so that only its
+// progress panel is in view. Both have the same frame, so the client areas match.
 constexpr int KeyChangeWindowWidth = 4290;
-constexpr int KeyChangeWindowHeight = 675;
 
 } // namespace
 
@@ -40,7 +40,7 @@ void Form1::mnuUp_Click()
 bool Form1::Free()
 {
     FrmKorva &w = frmKorva();
-    w.resize(TwipsToPixels(KeyChangeWindowWidth), TwipsToPixels(KeyChangeWindowHeight));
+    w.resize(TwipsToPixels(KeyChangeWindowWidth), TwipsToPixels(Form2::ClientHeightTwips));
     w.Picture1->show();
     // Toolbar buttons 28 and 29 follow these two items.
     mnuDwn->setEnabled(false);
