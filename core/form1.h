@@ -48,6 +48,8 @@ class frmFind;
 class FrmTab;
 class frmFont;
 
+class HelpWindow;
+
 class Form1 : public QMainWindow
 {
     Q_OBJECT
@@ -108,6 +110,15 @@ public:
     QWidget *frmSplash = nullptr;
     // Resource id of the start-up document.
     static constexpr int StartDocumentResource = 101;
+
+    // --- help, examples, about box and tuner (form1_help.cpp, form1_about.cpp) ---
+    // Which folder the tuner window lists: "0" the tuning notes, "1" the about box's song.
+    QString Label6 = QStringLiteral("0");
+    // Web address n (1..4) of the Examples menu: section "Links" of the settings file, or
+    // the program's own when it names none.
+    static QString WebAddress(int n);
+    // The help window, created on first use.
+    HelpWindow *helpWindow();
 
     // --- layout ---
     // The one re-layout routine: places the document box, the dictionary panel and the
@@ -418,6 +429,10 @@ private:
     int m_undoCapacity = MaxUndoPositions;
     QString m_undoTempName;
     bool m_contentChanged = false;   // since the last snapshot or load
+
+    // New, then the example's help page and document, unless the user kept the document.
+    void OpenExample(const QString &helpPage, const QString &document);
+    void OpenWebAddress(int n);
 
     // Layout: the room test runs once, at the first layout.
     void applyLayout(const kv::layout::LayoutResult &r);

@@ -156,9 +156,6 @@ void Form1::applyLayout(const LayoutResult &r)
 void Form1::setHelpButtonVisible(bool visible)
 {
     // Toolbar button "Help", shown on screens 800 pixels wide or wider.
-    if (auto *tb = findChild<QToolBar *>(QStringLiteral("TB")))
-        for (QAction *a : tb->actions())
-            if (a->objectName() == QLatin1String("Help")
-                || a->property("key").toString() == QLatin1String("Help"))
-                a->setVisible(visible);
+    if (QAction *help = TB_ButtonByKey(QStringLiteral("Help")))
+        help->setVisible(visible);
 }
