@@ -74,10 +74,9 @@ struct FluidSynthPlayer::Private
     fluid_audio_driver_t *driver = nullptr;
     fluid_player_t *player = nullptr;
 
-    bool start(QString *error)
+    // The synthesiser with its sound font, kept from the first play on.
+    bool loadSynth(QString *error)
     {
-        if (driver)
-            return true;
         installLog();
         if (soundFont.isEmpty())
             soundFont = findSoundFont();
@@ -95,6 +94,12 @@ struct FluidSynthPlayer::Private
         if (fluid_synth_sfcount(synth) == 0
             && fluid_synth_sfload(synth, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED)
             return fail(error, tr("The sound font \"%1\" could not be loaded.").arg(soundFont));
+        return true;
+    }
+
+    // The sound device's thread, which renders the synthesiser while a file plays.
+    bool openDevice(QString *error)
+    {
         if (!outputFile.isEmpty()) {
             fluid_settings_setstr(settings, "audio.driver", "file");
             fluid_settings_setstr(settings, "audio.file.name",
@@ -118,12 +123,18 @@ struct FluidSynthPlayer::Private
 
     void release()
     {
-        if (!player)
-            return;
-        // Deleting the player stops it and takes it off the synthesiser's thread.
-        fluid_player_stop(player);
-        delete_fluid_player(player);
-        player = nullptr;
+        // A player may be made or deleted only while no thread renders the synthesiser, so
+        // the device goes first, and is opened again by the next play.
+        if (player)
+            fluid_player_stop(player);
+        if (driver) {
+            delete_fluid_audio_driver(driver);
+            driver = nullptr;
+        }
+        if (player) {
+            delete_fluid_player(player);
+            player = nullptr;
+        }
         if (synth)
             fluid_synth_all_sounds_off(synth, -1);
     }
@@ -139,8 +150,6 @@ FluidSynthPlayer::FluidSynthPlayer(const QString &soundFont, const QString &outp
 FluidSynthPlayer::~FluidSynthPlayer()
 {
     d->release();
-    if (d->driver)
-        delete_fluid_audio_driver(d->driver);
     if (d->synth)
         delete_fluid_synth(d->synth);
     if (d->settings)
@@ -166,7 +175,7 @@ bool FluidSynthPlayer::play(const QString &path, QString *error)
     close();
     if (!QFileInfo(path).isFile())
         return fail(error, tr("The file \"%1\" does not exist.").arg(path));
-    if (!d->start(error))
+    if (!d->loadSynth(error))
         return false;
     d->player = new_fluid_player(d->synth);
     if (!d->player || fluid_player_add(d->player, QFile::encodeName(path).constData()) != FLUID_OK
@@ -175,6 +184,10 @@ bool FluidSynthPlayer::play(const QString &path, QString *error)
         d->release();
         return fail(error, tr("The file \"%1\" cannot be played.").arg(path)
                                + (why.isEmpty() ? QString() : QStringLiteral("\n") + why));
+    }
+    if (!d->openDevice(error)) {
+        d->release();
+        return false;
     }
     return true;
 }

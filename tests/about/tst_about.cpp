@@ -403,6 +403,9 @@ void TestAbout::playbackRunsOnItsOwn()
         QVERIFY(clock.elapsed() < 2000);
         QTest::qWait(300);
         player.stop();
+        player.close();
+        // The device received sound while the test waited.
+        QVERIFY(QFileInfo(out).size() > 44 + 4 * 4410);
         // Playing again, and closing twice, are harmless.
         QVERIFY(player.play(FrmSong::FolderPath(FrmSong::TuningNotes) + QStringLiteral("/6-E4.mid"),
                             &error));
@@ -411,7 +414,6 @@ void TestAbout::playbackRunsOnItsOwn()
         QVERIFY(!player.play(dir.filePath(QStringLiteral("missing.mid")), &error));
         QVERIFY(error.contains(QStringLiteral("does not exist")));
     }
-    QVERIFY(QFileInfo(out).size() > 44);
 }
 
 QTEST_MAIN(TestAbout)
