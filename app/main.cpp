@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QScreen>
 #include <QStringList>
 
 #include <memory>
@@ -45,7 +46,10 @@ int main(int argc, char *argv[])
         w->frmSplash = &splash;
         QObject::connect(w.get(), &Form1::EndProcess, &app, &QCoreApplication::quit,
                          Qt::QueuedConnection);
-        w->show();
+        // The window's design fills the screen's width: it opens maximized.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            w->setGeometry(screen->availableGeometry());
+        w->showMaximized();
         w->Form_Load();
     });
     // A key in the splash before its tick ends the program: no window is left.
