@@ -2,6 +2,7 @@
 
 #include "clselapsed.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 class TestClsElapsed : public QObject
@@ -60,11 +61,15 @@ void TestClsElapsed::resetStartsAgain()
 
 void TestClsElapsed::monotonicClockStartsAtZero()
 {
+    QElapsedTimer between;
+    between.start();
     ClsElapsed clock;
     clock.Reset();
-    // Right after a reset at most one second boundary can have passed.
     const qint64 s = clock.elapsedSeconds();
-    QVERIFY2(s == 0 || s == 1, qPrintable(clock.Elapsed()));
+    const qint64 passedMs = between.elapsed();
+    // Whole seconds: one boundary more than the time that really passed at most, however
+    // long a busy machine kept the test from running between the two calls.
+    QVERIFY2(s >= 0 && s <= passedMs / 1000 + 1, qPrintable(clock.Elapsed()));
 }
 
 QTEST_APPLESS_MAIN(TestClsElapsed)
