@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kSliceMs = 15; // replacing time between two looks at pending events
+constexpr int kSliceMs = 40; // replacing time between two looks at pending events
 
 } // namespace
 
@@ -75,7 +75,9 @@ bool FindEngine::findTextChanged(const QString &findText)
 
 void FindEngine::lockDrawing(bool locked)
 {
-    QWidget *w = m_box ? m_box->window() : nullptr;
+    // The document box is what changes. Its window is left alone: Qt 6 loses the repaints
+    // a window asked for while its own updates were off, and would show the old text.
+    QWidget *w = m_box;
     if (!w)
         return;
     if (locked) {
