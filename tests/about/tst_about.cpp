@@ -146,6 +146,7 @@ private slots:
     void creditRoll();
     void realRenderOfATuningNote();
     void playbackRunsOnItsOwn();
+    void notesOneAfterAnother();
 };
 
 void TestAbout::tunerListsTheTuningNotes()
@@ -414,6 +415,30 @@ void TestAbout::playbackRunsOnItsOwn()
         QVERIFY(!player.play(dir.filePath(QStringLiteral("missing.mid")), &error));
         QVERIFY(error.contains(QStringLiteral("does not exist")));
     }
+}
+
+// A note played while the last one still sounds replaces it, so the last note's player is
+// taken off the synthesiser while its thread renders; quick clicks through the tuner's list
+// do that many times over.
+void TestAbout::notesOneAfterAnother()
+{
+    const QString soundFont = FluidSynthPlayer::findSoundFont();
+    if (soundFont.isEmpty())
+        QSKIP("No General MIDI sound font installed");
+    QTemporaryDir dir;
+    const QString folder = FrmSong::FolderPath(FrmSong::TuningNotes);
+    const QStringList notes = QDir(folder).entryList({QStringLiteral("*.mid")}, QDir::Files);
+    QVERIFY(!notes.isEmpty());
+    FluidSynthPlayer player(soundFont, dir.filePath(QStringLiteral("out.wav")));
+    QString error;
+    // Between clicks the synthesiser's thread gets a moment to start on the note: no time
+    // at all, about one block of sound, about two.
+    for (int i = 0; i < 300; ++i) {
+        QVERIFY2(player.play(folder + QLatin1Char('/') + notes.at(i % notes.size()), &error),
+                 qPrintable(error));
+        QTest::qWait(i % 3);
+    }
+    player.close();
 }
 
 QTEST_MAIN(TestAbout)
