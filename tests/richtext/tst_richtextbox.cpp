@@ -1297,7 +1297,9 @@ void TestRichTextBox::noContextMenuOfItsOwn()
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     bool shown = false;
-    QTimer::singleShot(200, [&] {
+    // Bound to the box, so that a tick coming after the wait (a busy machine) is dropped
+    // with it instead of reaching the next test.
+    QTimer::singleShot(200, &box, [&] {
         if (QWidget *popup = QApplication::activePopupWidget()) {
             shown = true;
             popup->close();
@@ -1307,6 +1309,7 @@ void TestRichTextBox::noContextMenuOfItsOwn()
     QCoreApplication::sendEvent(box.viewport(), &menu);
     QTest::qWait(300);
     QVERIFY(!shown);
+    QVERIFY(!QApplication::activePopupWidget());
     QCOMPARE(box.Text(), QStringLiteral("ab"));
 }
 
