@@ -2,6 +2,7 @@
 
 #include "talvenbutton.h"
 
+#include "diagramfonts.h"
 #include "psound.h"
 #include "twipscolor.h"
 
@@ -376,7 +377,12 @@ void TalvenButton::DrawCaption(QPainter &p)
     if (m_caption.isEmpty())
         return;
     p.setPen(ColorFromBGR(m_foreColor, palette()));
-    p.setFont(QFont(m_drawFont, this));
+    QFont font(m_drawFont, this);
+    // Diagram glyphs are pixel drawings: smoothing blurs their dots and strings. Qt draws
+    // large glyphs as paths, so only the font's own strategy turns it off at every size.
+    if (kv::data::isDiagramFontFamily(font.family()))
+        font.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(font);
     ButtonRect r = m_textRect;
     if (m_isPressed)
         r = {r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};

@@ -1,5 +1,6 @@
 #include "richtextbox.h"
 
+#include "diagramfonts.h"
 #include "rtf.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -19,6 +20,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -119,6 +121,11 @@ struct RichTextBox::Private
     int scopeDepth = 0;
     bool pendingChange = false;
 
+    // Range of the edits since the last font normalisation; normTo < 0 when there is none.
+    int normFrom = 0;
+    int normTo = -1;
+    bool normalising = false;
+
     int wrapWidth = -1;
     int rightMargin = 0;
     QColor backColor;
@@ -162,6 +169,12 @@ struct RichTextBox::Private
     void onContentsChange(int pos, int removed, int added)
     {
         linesDirty = true;
+        if (!normalising) {
+            const int from = pos < 0 ? 0 : pos;
+            const int to = pos < 0 ? INT_MAX : pos + added;
+            normFrom = normTo < 0 ? from : std::min(normFrom, from);
+            normTo = std::max(normTo, to);
+        }
         const int end = docEnd();
         bool changed = false;
         if (pos < 0 || pos > mirror.size()) {
@@ -200,10 +213,103 @@ struct RichTextBox::Private
     // Qt's edit is complete here (layout and cursors updated), so a handler may edit again.
     void onContentsChanged()
     {
+        if (normalising)
+            return;
+        normaliseFonts();
         if (scopeDepth == 0 && pendingChange) {
             pendingChange = false;
             emit q->Change();
         }
+    }
+
+    // Gives `f` the smoothing its family calls for; false when it had it already.
+    static bool fixFormat(QTextCharFormat &f, const QString &defaultFamily)
+    {
+        QString family = f.property(QTextFormat::FontFamilies).toStringList().value(0);
+        if (family.isEmpty())
+            family = f.property(QTextFormat::FontFamily).toString();
+        const bool diagram = kv::data::isDiagramFontFamily(family.isEmpty() ? defaultFamily : family);
+        const int strategy = f.fontStyleStrategy();
+        if (diagram == bool(strategy & QFont::NoAntialias))
+            return false;
+        if (diagram)
+            f.setFontStyleStrategy(QFont::NoAntialias);
+        else if (strategy == QFont::NoAntialias)
+            f.clearProperty(QTextFormat::FontStyleStrategy);
+        else
+            f.setFontStyleStrategy(QFont::StyleStrategy(strategy & ~QFont::NoAntialias));
+        return true;
+    }
+
+    // Diagram glyphs are pixel drawings that smoothing blurs, and large glyphs are filled as
+    // paths, where only the format's own NoAntialias strategy turns smoothing off. So the
+    // edited range keeps that strategy on diagram runs and off all others (a diagram re-fonted
+    // to a text font is smoothed again). A format change only: the mirror sees no Change, the
+    // RTF writer ignores the strategy, and Qt's undo, when on, spends no step on it.
+    void normaliseFonts()
+    {
+        if (normTo < 0)
+            return;
+        const int end = docEnd();
+        const int from = std::clamp(normFrom, 0, end);
+        const int to = std::clamp(normTo, 0, end);
+        normTo = -1;
+        if (from >= to)
+            return;
+
+        struct Fix
+        {
+            int pos, length;
+            QTextCharFormat format;
+        };
+        std::vector<Fix> fixes;
+        // Runs share their formats: one found right is not looked at again.
+        std::vector<bool> right;
+        const QString defaultFamily = doc()->defaultFont().family();
+        // Positions cost a walk of Qt's fragment tree each: looked up only where needed.
+        const QTextBlock first = doc()->findBlock(from);
+        const QTextBlock last = doc()->findBlock(to - 1);
+        for (QTextBlock b = first; b.isValid(); b = b.next()) {
+            const bool inside = b != first && b != last;
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment frag = it.fragment();
+                const auto index = size_t(frag.charFormatIndex());
+                if (index >= right.size())
+                    right.resize(index + 1, false);
+                if (right[index])
+                    continue;
+                const int pos = frag.position();
+                if (!inside && (pos >= to || pos + frag.length() <= from))
+                    continue;
+                QTextCharFormat f = frag.charFormat();
+                if (!fixFormat(f, defaultFamily)) {
+                    right[index] = true;
+                    continue;
+                }
+                fixes.push_back({pos, frag.length(), f});
+            }
+            if (b == last)
+                break;
+        }
+        if (fixes.empty())
+            return;
+
+        normalising = true;
+        const bool wasModified = doc()->isModified();
+        QTextCursor c(doc());
+        if (doc()->isUndoRedoEnabled())
+            c.joinPreviousEditBlock();
+        else
+            c.beginEditBlock();
+        for (const Fix &fix : fixes) {
+            c.setPosition(fix.pos);
+            c.setPosition(fix.pos + fix.length, QTextCursor::KeepAnchor);
+            c.setCharFormat(fix.format);
+        }
+        c.endEditBlock();
+        if (!wasModified)
+            doc()->setModified(false);
+        normalising = false;
     }
 
     const QString &text() const

@@ -1,4 +1,5 @@
 #include "rtf.h"
+#include "diagramfonts.h"
 #include "rtfcharset.h"
 
 #include <QHash>
@@ -974,6 +975,10 @@ QTextCharFormat toFormat(const CharState &s, const Parser &parser)
         // and would compare every stored format on each insertion.
         f.setFontFamilies(QStringList{font->name});
         f.setProperty(QTextFormat::FontFamily, font->name);
+        // Diagram glyphs are drawn unsmoothed; done here, a load leaves the box nothing
+        // to re-format.
+        if (kv::data::isDiagramFontFamily(font->name))
+            f.setFontStyleStrategy(QFont::NoAntialias);
     }
     f.setFontPointSize(s.halfPoints / 2.0);
     f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);

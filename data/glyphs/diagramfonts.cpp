@@ -10,6 +10,19 @@ QString diagramFontName(int number)
     return QStringLiteral("Korvella %1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
+bool isDiagramFontFamily(const QString &family)
+{
+    static const QLatin1String prefix("Korvella ");
+    if (family.size() != prefix.size() + 2 || !family.startsWith(prefix, Qt::CaseInsensitive))
+        return false;
+    const QChar tens = family.at(prefix.size());
+    const QChar units = family.at(prefix.size() + 1);
+    if (tens < u'0' || tens > u'9' || units < u'0' || units > u'9')
+        return false;
+    const int number = (tens.unicode() - u'0') * 10 + (units.unicode() - u'0');
+    return number >= 1 && number <= 34;
+}
+
 QString diagramFontFileName(int number)
 {
     return QStringLiteral("Korvella%1.ttf").arg(number, 2, 10, QLatin1Char('0'));

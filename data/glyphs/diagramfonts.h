@@ -9,6 +9,10 @@ namespace kv::data {
 // "Korvella " and the two digits of the number (1 to 34): 5 -> "Korvella 05".
 QString diagramFontName(int number);
 
+// Whether `family` names one of the 34 diagram fonts, in any letter case (Qt may report a
+// family in another case than its file gives).
+bool isDiagramFontFamily(const QString &family);
+
 // The file of font `number` inside the fonts folder: "Korvella05.ttf".
 QString diagramFontFileName(int number);
 
