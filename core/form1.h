@@ -10,8 +10,7 @@
 // form1_fullscreen.cpp (the full-screen presenter),
 // form1_ui.cpp (the one builder of the menus and the toolbar from their table in data/ui),
 // form1_edit.cpp (edit and format commands, the typing font, the document box's keys and
-// mouse), form1_dialogs.cpp (the tablature inserter and the font dialog), form1_pending.cpp
-// (empty handlers that their own files replace),
+// mouse), form1_dialogs.cpp (the tablature inserter and the font dialog),
 // form1_dictionary.cpp (the dictionary panel's grid and search areas, Find Chord, inserting a
 // diagram).
 
@@ -241,7 +240,7 @@ public:
     // The clipboard offers rich text (asked once per change of the clipboard).
     bool ClipboardHasRtf() const;
 
-    // --- links to windows built with their own commands (see form1_pending.cpp) ---
+    // --- links to windows built with their own commands ---
     // The font dialog, when it is shown, reads the selection's formatting again.
     void StartFontDialogSync();
     // The tablature inserter and the font dialog while they are open (form1_dialogs.cpp);
@@ -262,7 +261,7 @@ public:
     QAction *TB_ButtonMenuItem(const QString &key) const;    // "Sus", "Bem"
     QString TB_Key(int index) const;                        // "" for a separator
 
-    // --- handlers whose commands live with their own windows (see form1_pending.cpp) ---
+    // --- handlers whose commands live with their own windows ---
     void mnuFind_Click();
     void mnuFont_Click();
     void mnuEditDic_Click();
