@@ -232,12 +232,8 @@ void frmFont::Form_Load()
     QRect area;
     for (int i = 0; i < SwatchCount; ++i) {
         const SwatchPlace place = palette.place(i, scrollBar, fontCount);
-        const auto px = [](const QRect &t) {
-            return QRect(TwipsToPixels(t.left()), TwipsToPixels(t.top()),
-                         TwipsToPixels(t.width()), TwipsToPixels(t.height()));
-        };
-        KB[i]->setGeometry(px(place.cell));
-        G1[i]->setGeometry(px(place.swatch));
+        KB[i]->setGeometry(TwipsToPixels(place.cell));
+        G1[i]->setGeometry(TwipsToPixels(place.swatch));
         G1[i]->raise();
         area |= KB[i]->geometry() | G1[i]->geometry();
     }

@@ -23,12 +23,6 @@
 
 namespace {
 
-// The panel's design places and sizes, in twips.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
 QFont labelFont()
 {
     QFont f(QStringLiteral("Tahoma"));
@@ -204,63 +198,63 @@ void frmFScreenB::buildWidgets()
         return b;
     };
 
-    frame(twips(100, 40, 6210, 4580));
-    frame(twips(260, 240, 3850, 600));
-    auto *label5 = label("Label5", QStringLiteral("Go up one line after each                      segund(s)"), twips(420, 480, 3525, 195));
-    Seconds = list(QStringLiteral("Seconds"), twips(2340, 430, 800, 315));
+    frame(TwipsToPixels(100, 40, 6210, 4580));
+    frame(TwipsToPixels(260, 240, 3850, 600));
+    auto *label5 = label("Label5", QStringLiteral("Go up one line after each                      segund(s)"), TwipsToPixels(420, 480, 3525, 195));
+    Seconds = list(QStringLiteral("Seconds"), TwipsToPixels(2340, 430, 800, 315));
     label5->setLists({Seconds});
 
-    frame(twips(260, 790, 3850, 1070));
-    label("Label8", QStringLiteral("To go up lines manually:"), twips(700, 940, 1710, 195), true);
-    label("Label9", QStringLiteral("Press (F1) to go up (1) one  line"), twips(700, 1165, 2280, 195));
-    label("Label10", QStringLiteral("Press (F2) to go up (5) five lines"), twips(700, 1360, 2310, 195));
-    label("Label11", QStringLiteral("Press (F3) to go up (10) ten lines"), twips(700, 1555, 2370, 195));
+    frame(TwipsToPixels(260, 790, 3850, 1070));
+    label("Label8", QStringLiteral("To go up lines manually:"), TwipsToPixels(700, 940, 1710, 195), true);
+    label("Label9", QStringLiteral("Press (F1) to go up (1) one  line"), TwipsToPixels(700, 1165, 2280, 195));
+    label("Label10", QStringLiteral("Press (F2) to go up (5) five lines"), TwipsToPixels(700, 1360, 2310, 195));
+    label("Label11", QStringLiteral("Press (F3) to go up (10) ten lines"), TwipsToPixels(700, 1555, 2370, 195));
 
-    frame(twips(240, 1810, 3850, 600));
+    frame(TwipsToPixels(240, 1810, 3850, 600));
     Check1 = new QCheckBox(this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(twips(390, 2040, 200, 200).adjusted(0, 0, 4, 4));
-    auto *label4 = label("Label4", QStringLiteral("Repeat the whole text                   time(s)"), twips(710, 2060, 2970, 195));
-    Seconds3 = list(QStringLiteral("Seconds3"), twips(2410, 2010, 680, 315));
+    Check1->setGeometry(TwipsToPixels(390, 2040, 200, 200).adjusted(0, 0, 4, 4));
+    auto *label4 = label("Label4", QStringLiteral("Repeat the whole text                   time(s)"), TwipsToPixels(710, 2060, 2970, 195));
+    Seconds3 = list(QStringLiteral("Seconds3"), TwipsToPixels(2410, 2010, 680, 315));
     label4->setLists({Seconds3});
 
-    frame(twips(4180, 230, 1980, 1355));
-    Command4 = button("Command4", QStringLiteral("Start"), twips(4440, 420, 1460, 330));
-    Command6 = button("Command6", QStringLiteral("Update"), twips(4440, 420, 1455, 330));
-    Command8 = button("Command8", QStringLiteral("Reduce"), twips(4440, 780, 1460, 330));
-    Command7 = button("Command7", QStringLiteral("Exit"), twips(4440, 1140, 1460, 330));
+    frame(TwipsToPixels(4180, 230, 1980, 1355));
+    Command4 = button("Command4", QStringLiteral("Start"), TwipsToPixels(4440, 420, 1460, 330));
+    Command6 = button("Command6", QStringLiteral("Update"), TwipsToPixels(4440, 420, 1455, 330));
+    Command8 = button("Command8", QStringLiteral("Reduce"), TwipsToPixels(4440, 780, 1460, 330));
+    Command7 = button("Command7", QStringLiteral("Exit"), TwipsToPixels(4440, 1140, 1460, 330));
 
-    frame(twips(4180, 1550, 1980, 880));
+    frame(TwipsToPixels(4180, 1550, 1980, 880));
     auto *caretCaption = new QLabel(QStringLiteral("The cursor is in the line number:"), this);
     caretCaption->setObjectName(QStringLiteral("Label19"));
-    caretCaption->setGeometry(twips(4620, 1670, 1215, 375));
+    caretCaption->setGeometry(TwipsToPixels(4620, 1670, 1215, 375));
     caretCaption->setFont(fitted(labelFont(), caretCaption->text(), caretCaption->size(), true));
     caretCaption->setWordWrap(true);
-    QLabel *caretBox = label("Label24", QString(), twips(4690, 2105, 975, 240));
+    QLabel *caretBox = label("Label24", QString(), TwipsToPixels(4690, 2105, 975, 240));
     caretBox->setAutoFillBackground(true);
     QPalette boxPal = caretBox->palette();
     boxPal.setColor(QPalette::Window, boxPal.color(QPalette::Base));
     caretBox->setPalette(boxPal);
-    Text1 = label("Text1", QStringLiteral("000"), twips(5050, 2135, 270, 195).adjusted(0, 0, 8, 0), true);
+    Text1 = label("Text1", QStringLiteral("000"), TwipsToPixels(5050, 2135, 270, 195).adjusted(0, 0, 8, 0), true);
     Text1->setAutoFillBackground(true);
     QPalette textPal = Text1->palette();
     textPal.setColor(QPalette::Window, Qt::white);
     Text1->setPalette(textPal);
 
-    frame(twips(260, 2400, 5900, 2050));
+    frame(TwipsToPixels(260, 2400, 5900, 2050));
     for (int i = 1; i <= FullScreenPanelModel::RuleCount; ++i) {
         const int dy = 360 * (i - 1);
         GappedLabel *lk = label(qPrintable(QStringLiteral("LK%1").arg(i)),
                                 QStringLiteral("Jump from the line                      to the line                                        time(s)"),
-                                twips(660, 2640 + dy, 5325, 195));
+                                TwipsToPixels(660, 2640 + dy, 5325, 195));
         LK[size_t(i)] = lk;
         auto *ck = new QCheckBox(this);
         ck->setObjectName(QStringLiteral("CK%1").arg(i));
-        ck->setGeometry(twips(390, 2610 + dy, 250, 250));
+        ck->setGeometry(TwipsToPixels(390, 2610 + dy, 250, 250));
         CK[size_t(i)] = ck;
-        CB[size_t(i)] = list(QStringLiteral("CB%1").arg(i), twips(2070, 2600 + dy, 800, 315));
-        CB[size_t(i + 5)] = list(QStringLiteral("CB%1").arg(i + 5), twips(3780, 2600 + dy, 800, 315));
-        CB[size_t(i + 10)] = list(QStringLiteral("CB%1").arg(i + 10), twips(4690, 2600 + dy, 670, 315));
+        CB[size_t(i)] = list(QStringLiteral("CB%1").arg(i), TwipsToPixels(2070, 2600 + dy, 800, 315));
+        CB[size_t(i + 5)] = list(QStringLiteral("CB%1").arg(i + 5), TwipsToPixels(3780, 2600 + dy, 800, 315));
+        CB[size_t(i + 10)] = list(QStringLiteral("CB%1").arg(i + 10), TwipsToPixels(4690, 2600 + dy, 670, 315));
         lk->setLists({CB[size_t(i)], CB[size_t(i + 5)], CB[size_t(i + 10)]});
     }
 

@@ -9,6 +9,12 @@ int TwipsToPixels(int twips)
                       : -((-twips + half - 1) / TwipsPerPixel);
 }
 
+QRect TwipsToPixels(const QRect &twips)
+{
+    return QRect(TwipsToPixels(twips.left()), TwipsToPixels(twips.top()),
+                 TwipsToPixels(twips.width()), TwipsToPixels(twips.height()));
+}
+
 QColor SystemColor(int index, const QPalette &p)
 {
     // Index numbers of the system colours, each with the palette role that plays its part.

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QRect>
 #include <QtGlobal>
 
 inline constexpr int TwipsPerPixel = 15;
@@ -12,6 +13,12 @@ inline constexpr int TwipsPerPixel = 15;
 // Rounded to the nearest pixel (halves away from zero).
 int TwipsToPixels(int twips);
 inline constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+// A design rectangle in twips, each of its four values rounded as above.
+QRect TwipsToPixels(const QRect &twips);
+inline QRect TwipsToPixels(int left, int top, int width, int height)
+{
+    return TwipsToPixels(QRect(left, top, width, height));
+}
 
 inline constexpr quint32 SystemColorFlag = 0x80000000u;
 inline constexpr bool IsSystemColor(quint32 value) { return (value & SystemColorFlag) != 0; }

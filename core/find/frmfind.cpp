@@ -1,5 +1,7 @@
 #include "frmfind.h"
 
+#include "twipscolor.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -10,16 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Positions of the window's design are in twips, 15 to the pixel.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-} // namespace
-
 frmFind::frmFind(QWidget *owner, RichTextBox *box, std::function<void()> backup,
                  DialogService *dialogs)
     : QDialog(owner), m_engine(box, std::move(backup), dialogs, this)
@@ -27,20 +19,20 @@ frmFind::frmFind(QWidget *owner, RichTextBox *box, std::function<void()> backup,
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(QStringLiteral(" Find and Replace"));
     setModal(false);
-    setFixedSize(twips(0, 0, 6990, 2490).size());
+    setFixedSize(TwipsToPixels(0, 0, 6990, 2490).size());
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
     setFont(font);
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twips(120, 30, 6750, 2340));
+    Frame1->setGeometry(TwipsToPixels(120, 30, 6750, 2340));
     Findme = new QComboBox(Frame1);
     Findme->setObjectName(QStringLiteral("Findme"));
-    Findme->setGeometry(twips(1320, 300, 5220, 315));
+    Findme->setGeometry(TwipsToPixels(1320, 300, 5220, 315));
     Replaceme = new QComboBox(Frame1);
     Replaceme->setObjectName(QStringLiteral("Replaceme"));
-    Replaceme->setGeometry(twips(1320, 760, 5220, 315));
+    Replaceme->setGeometry(TwipsToPixels(1320, 760, 5220, 315));
     for (QComboBox *combo : {Findme, Replaceme}) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert); // the histories follow their own rule
@@ -48,19 +40,19 @@ frmFind::frmFind(QWidget *owner, RichTextBox *box, std::function<void()> backup,
     }
     ChCase = new QCheckBox(QStringLiteral("Match Case"), Frame1);
     ChCase->setObjectName(QStringLiteral("ChCase"));
-    ChCase->setGeometry(twips(220, 1820, 1150, 255));
+    ChCase->setGeometry(TwipsToPixels(220, 1820, 1150, 255));
     ChWord = new QCheckBox(QStringLiteral("Match whole word only"), Frame1);
     ChWord->setObjectName(QStringLiteral("ChWord"));
-    ChWord->setGeometry(twips(220, 1380, 1930, 255));
+    ChWord->setGeometry(TwipsToPixels(220, 1380, 1930, 255));
     Picture1 = new QWidget(Frame1);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twips(240, 390, 1000, 700));
+    Picture1->setGeometry(TwipsToPixels(240, 390, 1000, 700));
     Label1 = new QLabel(QStringLiteral("Find what:"), Picture1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twips(0, 0, 735, 195));
+    Label1->setGeometry(TwipsToPixels(0, 0, 735, 195));
     Label2 = new QLabel(QStringLiteral("Replace with:"), Picture1);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(twips(0, 450, 975, 195));
+    Label2->setGeometry(TwipsToPixels(0, 450, 975, 195));
 
     // The design's sizes fit its own font; texts in the font here take what they need, and
     // the two lists start after the longer label, keeping their right edge.
@@ -85,10 +77,10 @@ frmFind::frmFind(QWidget *owner, RichTextBox *box, std::function<void()> backup,
         b->setAutoDefault(false);
         return b;
     };
-    cmdFindNext = button("cmdFindNext", "Find Next", twips(3360, 1300, 1570, 370));
-    cmdReplace = button("cmdReplace", "Replace", twips(3360, 1800, 1570, 370));
-    cmdReplaceAll = button("cmdReplaceAll", "Replace All", twips(5050, 1300, 1570, 370));
-    cmdCancel = button("cmdCancel", "Exit", twips(5050, 1800, 1570, 370));
+    cmdFindNext = button("cmdFindNext", "Find Next", TwipsToPixels(3360, 1300, 1570, 370));
+    cmdReplace = button("cmdReplace", "Replace", TwipsToPixels(3360, 1800, 1570, 370));
+    cmdReplaceAll = button("cmdReplaceAll", "Replace All", TwipsToPixels(5050, 1300, 1570, 370));
+    cmdCancel = button("cmdCancel", "Exit", TwipsToPixels(5050, 1800, 1570, 370));
     for (QPushButton *b : {cmdFindNext, cmdReplace, cmdReplaceAll})
         b->setEnabled(false);
 
