@@ -1,5 +1,7 @@
 #include "diagramfonts.h"
 
+#include "fontstep.h"
+
 #include <QDir>
 #include <QFontDatabase>
 
@@ -7,20 +9,16 @@ namespace kv::data {
 
 QString diagramFontName(int number)
 {
-    return QStringLiteral("Korvella %1").arg(number, 2, 10, QLatin1Char('0'));
+    return kv::chords::diagramFontName(number);
 }
 
 bool isDiagramFontFamily(const QString &family)
 {
-    static const QLatin1String prefix("Korvella ");
-    if (family.size() != prefix.size() + 2 || !family.startsWith(prefix, Qt::CaseInsensitive))
+    // Qt may report a family in another letter case than the name it was loaded under.
+    const QStringView prefix(kv::chords::DiagramFontPrefix);
+    if (!family.startsWith(prefix, Qt::CaseInsensitive))
         return false;
-    const QChar tens = family.at(prefix.size());
-    const QChar units = family.at(prefix.size() + 1);
-    if (tens < u'0' || tens > u'9' || units < u'0' || units > u'9')
-        return false;
-    const int number = (tens.unicode() - u'0') * 10 + (units.unicode() - u'0');
-    return number >= 1 && number <= 34;
+    return kv::chords::diagramFontNumber(prefix.toString() + family.mid(prefix.size())) != 0;
 }
 
 QString diagramFontFileName(int number)
